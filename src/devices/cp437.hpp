@@ -1,0 +1,14 @@
+#pragma once
+// Code page 437, the screen's character set, and Unicode: the half blocks 220 and 223 are
+// U+2584 and U+2580, the division sign 246 is U+00F7.
+
+#include <cstdint>
+#include <optional>
+
+namespace tabulon {
+
+char32_t cp437ToUnicode(std::uint8_t code);
+// The code page 437 character of a typed Unicode character, when it has one.
+std::optional<std::uint8_t> unicodeToCp437(char32_t ch);
+
+}  // namespace tabulon

@@ -1,0 +1,31 @@
+#pragma once
+// The seam between the program and the machine it runs on: the clock and the keys. A
+// terminal implements it for real; a scripted host plays keys against a virtual clock.
+
+#include <optional>
+#include <string>
+
+namespace tabulon {
+
+class Console;
+
+// Key texts: one character, or character 0 and a scan code for function and cursor keys
+// ("\0;" is F1, "\0H" the up arrow). Character 3 is CTRL+C, the program's break key.
+class Host {
+ public:
+  static constexpr char kBreakKey = 3;
+
+  virtual ~Host() = default;
+
+  // Seconds since local midnight, with a fractional part.
+  virtual double clockSeconds() = 0;
+
+  // Shows the screen, then waits for the next key for up to timeoutSeconds (without end
+  // when negative). Returns nothing when the time ran out. Must not spin while it waits.
+  virtual std::optional<std::string> waitKey(const Console& screen, double timeoutSeconds) = 0;
+
+  // A key that has already arrived, without waiting at all; nothing when there is none.
+  virtual std::optional<std::string> takeWaitingKey() = 0;
+};
+
+}  // namespace tabulon

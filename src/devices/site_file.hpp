@@ -1,0 +1,40 @@
+#pragma once
+// CDE.DAT, the site file: read item by item, its last item is the site line. An item ends
+// at a comma or a carriage return (the line feed after it is skipped); a line feed
+// anywhere else is dropped. Blanks around an item are removed; a quoted item runs to the
+// next quote, commas and line ends included. An empty line is an empty item.
+//   "SN-00417Springfield School\r\n"  -> one item, the whole line
+//   "SN-00417Room 5, Hall B\r\n"       -> "SN-00417Room 5", "Hall B"
+// The site text is the site line from its ninth character on.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabulon {
+
+std::vector<std::string> siteItems(std::string_view bytes);
+
+// Where CDE.DAT is read from; nothing when there is no such file.
+class SiteFile {
+ public:
+  virtual ~SiteFile() = default;
+  virtual std::optional<std::string> read() = 0;
+};
+
+class FixedSiteFile : public SiteFile {
+ public:
+  explicit FixedSiteFile(std::optional<std::string> bytes) : bytes_(std::move(bytes)) {}
+  std::optional<std::string> read() override { return bytes_; }
+  void replace(std::optional<std::string> bytes) { bytes_ = std::move(bytes); }
+
+ private:
+  std::optional<std::string> bytes_;
+};
+
+// The last item, read afresh; a missing file ends the program with "File not found".
+std::string readSiteLine(SiteFile& file);
+std::string siteTextOf(const std::string& siteLine);
+
+}  // namespace tabulon

@@ -1,0 +1,13 @@
+#pragma once
+// Menu item 1: worksheets of whole numbers. Every first operand is at least 2 and differs
+// from the one before it; every second operand is at least 1 and smaller than the first,
+// so differences and quotients are at least 1.
+
+#include "families/whole/family_rules.hpp"
+
+namespace tabulon {
+
+const FamilyRules& wholeNumberRules();
+void runWholeNumbers(Session& session);
+
+}  // namespace tabulon

@@ -1,0 +1,57 @@
+#include "devices/site_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include "devices/errors.hpp"
+
+namespace tabulon {
+namespace {
+
+TEST(SiteItems, SplitAtCommasAndLineEnds) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"SN-00417Springfield School\r\n", {"SN-00417Springfield School"}},
+      {"SN-00417Room 5, Hall B\r\n", {"SN-00417Room 5", "Hall B"}},
+      {"  padded  \r\n", {"padded"}},
+      {"first\r\n\r\n", {"first", ""}},
+      {"", {}},
+      {"no line end", {"no line end"}},
+      {"bare\nline\nfeeds\n", {"barelinefeeds"}},
+      {"\"quoted, with comma\"  ,next\r\n", {"quoted, with comma", "next"}},
+      {"\"across\r\nlines\"\r\nlast\r\n", {"across\r\nlines", "last"}},
+      {"\"unclosed", {"unclosed"}},
+      {"a,b,", {"a", "b"}},
+      {std::string("nul\0byte\r\n", 10), {std::string("nul\0byte", 8)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(siteItems(c.bytes), c.items) << "file: " << c.bytes;
+}
+
+TEST(SiteLine, IsTheLastItemAndTheTextDropsItsFirstEightCharacters) {
+  FixedSiteFile file(std::string("SN-00417Room 5, Hall B\r\n"));
+  EXPECT_EQ(readSiteLine(file), "Hall B");
+  EXPECT_EQ(siteTextOf("Hall B"), "");
+  EXPECT_EQ(siteTextOf("12345678"), "");
+  EXPECT_EQ(siteTextOf("SN-00417Springfield School"), "Springfield School");
+}
+
+TEST(SiteLine, MissingFileIsFatalAndAnyContentIsRead) {
+  FixedSiteFile missing(std::nullopt);
+  try {
+    readSiteLine(missing);
+    FAIL() << "a missing file must end the run";
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+  }
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>(i * 37));
+  FixedSiteFile odd(binary);
+  EXPECT_NO_THROW(readSiteLine(odd));
+  FixedSiteFile huge(std::string(10 * 1024 * 1024, 'x'));
+  EXPECT_EQ(readSiteLine(huge).size(), 10u * 1024 * 1024);
+}
+
+}  // namespace
+}  // namespace tabulon

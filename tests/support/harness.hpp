@@ -1,0 +1,62 @@
+#pragma once
+// A whole run of the program without a terminal: scripted keys, a virtual clock that jumps
+// over pauses, printer bytes in memory, CDE.DAT from a string.
+
+#include <memory>
+#include <string>
+
+#include "devices/scripted_host.hpp"
+#include "devices/site_file.hpp"
+#include "shell/program.hpp"
+#include "worksheet/session.hpp"
+
+namespace tabulon::testing {
+
+inline const std::string kSampleSite = "SN-00417Springfield Elementary School\r\n";
+
+struct Headless {
+  explicit Headless(std::optional<std::string> siteBytes = kSampleSite,
+                    std::optional<std::uint64_t> seed = 1234)
+      : site(std::move(siteBytes)), random(seed), session(host, port, random, site) {}
+
+  ScriptedHost host;
+  MemoryPort port;
+  FixedSiteFile site;
+  Generator random;
+  Session session;
+
+  // Runs the program until it ends or the script is used up.
+  std::optional<RunResult> runProgram();
+  // Runs one procedure until it returns or the script is used up; true when it returned.
+  template <typename Procedure>
+  bool run(Procedure procedure) {
+    try {
+      procedure(session);
+      return true;
+    } catch (const ScriptEnded&) {
+      return false;
+    }
+  }
+
+  std::string row(int r) const;
+  std::string screen() const;
+  std::string dump() const;
+  std::string printed() const;
+};
+
+inline std::string repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Printer bytes as readable text: CR LF ends a line, other control bytes show as <FF>,
+// <ESC>, <CR>, <LF> or <xx>; a line that ends in blanks gets a "$" after them.
+std::string printerText(const std::string& bytes);
+
+// Compares text with tests/golden/<name>.txt. A difference names the first line that
+// differs and writes the actual text beside the reference as <name>.actual; with
+// TABULON_UPDATE_GOLDEN=1 set, the reference is rewritten instead.
+void expectGolden(const std::string& name, const std::string& actual);
+
+}  // namespace tabulon::testing
