@@ -20,6 +20,8 @@ void Console::moveCursor(int row, int column) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) {
     throw FatalError("Illegal function call", "moveCursor");
   }
+  // Poll loops place the cursor again and again; only a real move asks for a redraw.
+  if (row == row_ && column == column_) return;
   row_ = row;
   column_ = column;
   ++revision_;
@@ -27,11 +29,16 @@ void Console::moveCursor(int row, int column) {
 
 void Console::moveCursor(int row, int column, bool cursorVisible) {
   moveCursor(row, column);
-  cursorVisible_ = cursorVisible;
+  showCursor(cursorVisible);
 }
 
 void Console::moveCursor(int column) {
   moveCursor(row_, column);
+}
+
+void Console::showCursor(bool visible) {
+  if (visible != cursorVisible_) ++revision_;
+  cursorVisible_ = visible;
 }
 
 void Console::setColours(int foreground, int background, int border) {

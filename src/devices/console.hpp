@@ -34,6 +34,7 @@ class Console : public TextDevice {
   void moveCursor(int row, int column);
   void moveCursor(int row, int column, bool cursorVisible);
   void moveCursor(int column);
+  void showCursor(bool visible);
   void setColours(int foreground, int background, int border);
   void setColours(int foreground, int background);
   // Characters at the cursor without the fit rule, wrapping at column 80 (typed echo).

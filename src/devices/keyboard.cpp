@@ -155,8 +155,12 @@ std::string Keyboard::editLine() {
 }
 
 TypedAnswer Keyboard::readAnswer(AnswerKind kind) {
+  // The cursor shows while a line is typed, whatever the screen had chosen before.
+  const bool cursorWasVisible = console_.cursorVisible();
+  console_.showCursor(true);
   for (;;) {
     TypedAnswer answer = parseTypedAnswer(editLine(), kind);
+    console_.showCursor(cursorWasVisible);
     if (answer.status == TypedAnswer::Status::Ok) return answer;
     if (answer.status == TypedAnswer::Status::Overflow) console_.printText("Overflow");
     console_.printText("Redo from start");
