@@ -14,12 +14,14 @@ struct Decimal {
 };
 
 // The exact decimal value of |v|. glibc writes every digit of a binary floating-point
-// number exactly when asked for enough of them, and a double has at most 767.
-Decimal exactDecimal(double v) {
+// number exactly when asked for enough of them: a float has at most 112 significant
+// decimal digits, a double at most 767.
+Decimal exactDecimal(double v, NumberKind kind) {
   v = std::fabs(v);
   if (v == 0.0) return {"0", 0};
-  std::vector<char> buf(1100);
-  std::snprintf(buf.data(), buf.size(), "%.800e", v);
+  const int precision = kind == NumberKind::Double ? 800 : 120;
+  std::vector<char> buf(precision + 32);
+  std::snprintf(buf.data(), buf.size(), "%.*e", precision, v);
   std::string text(buf.data());
   const auto ePos = text.find('e');
   Decimal d;
@@ -67,7 +69,7 @@ std::string magnitudeText(Number value, bool exponentForm = false) {
   }
   const bool single = value.kind != NumberKind::Double;
   const int significant = single ? 7 : 16;
-  Decimal d = exactDecimal(value.value);
+  Decimal d = exactDecimal(value.value, value.kind);
   if (d.digits == "0") return "0";
   d = roundAtPower(d, d.firstPower - significant + 1);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
@@ -123,7 +125,7 @@ std::string formatPicture(std::string_view picture, Number value) {
     }
   }
 
-  const Decimal rounded = roundAtPower(exactDecimal(value.value), -fractionDigits);
+  const Decimal rounded = roundAtPower(exactDecimal(value.value, value.kind), -fractionDigits);
   // Split the rounded digits into whole part and fraction digits.
   std::string whole;
   std::string fraction;

@@ -12,6 +12,11 @@ TEST(WorksheetScreens, OperationBarWorkingBoxAndPrinterPrompt) {
   Console& console = h.session.console;
   showOperationBar(console, "WHOLE NUMBERS");
   showWorkingBox(console);
+  EXPECT_EQ(h.row(16), std::string(34, ' ') + "WORKING...");
+  EXPECT_EQ(console.cellAt(16, 34), (Cell{' ', 30, 4}));  // blinking yellow on red
+  EXPECT_EQ(console.cellAt(16, 20), (Cell{' ', 14, 4}));
+  EXPECT_EQ(console.cellAt(19, 58), (Cell{' ', 14, 4}));
+  EXPECT_EQ(console.cellAt(19, 59), (Cell{' ', 7, 0}));
   h.host.advance(12.3);
   showPrinterPrompt(h.session, toWhole(h.host.clockSeconds() - 12.3));
   testing::expectGolden("screens/printer_prompt", h.dump());
