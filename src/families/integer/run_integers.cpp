@@ -58,28 +58,6 @@ void printDivisionKeyRow(Printer& printer, const ProblemSet& problems, const Pic
   printer.printText("");
 }
 
-FamilyRules makeRules() {
-  FamilyRules rules;
-  rules.familyName = "INTEGERS";
-  rules.operations = {{
-      {"1. Add Integers", " - ADDITION OF INTEGERS", "+"},
-      {"2. Subtract Integers", " - SUBTRACTION OF INTEGERS", "-"},
-      {"3. Multiply Integers", " - MULTIPLICATION OF INTEGERS", "x"},
-      {"4. Divide Integers", " - DIVISION OF INTEGERS", ")"},
-  }};
-  rules.minFirstDigits = 1;
-  rules.firstOfProblemZero = 0;
-  rules.tryFirst = tryFirst;
-  rules.trySecond = trySecond;
-  rules.divide = divideWithPositiveRemainder;
-  rules.pictures = pictures;
-  rules.underlineLeadingBlanks = 4;
-  rules.operatorGap = 2;
-  rules.keyColumns = {{1, 29, 57}, {7, 35, 63}};
-  rules.printDivisionKeyRow = printDivisionKeyRow;
-  return rules;
-}
-
 }  // namespace
 
 std::pair<float, float> divideWithPositiveRemainder(float dividend, float divisor) {
@@ -95,7 +73,25 @@ std::pair<float, float> divideWithPositiveRemainder(float dividend, float diviso
 }
 
 const FamilyRules& integerRules() {
-  static const FamilyRules rules = makeRules();
+  static const FamilyRules rules{
+      .familyName = "INTEGERS",
+      .operations = {{
+          {"1. Add Integers", " - ADDITION OF INTEGERS", "+"},
+          {"2. Subtract Integers", " - SUBTRACTION OF INTEGERS", "-"},
+          {"3. Multiply Integers", " - MULTIPLICATION OF INTEGERS", "x"},
+          {"4. Divide Integers", " - DIVISION OF INTEGERS", ")"},
+      }},
+      .minFirstDigits = 1,
+      .firstOfProblemZero = 0,
+      .tryFirst = tryFirst,
+      .trySecond = trySecond,
+      .divide = divideWithPositiveRemainder,
+      .pictures = pictures,
+      .underlineLeadingBlanks = 4,
+      .operatorGap = 2,
+      .keyColumns = {{1, 29, 57}, {7, 35, 63}},
+      .printDivisionKeyRow = printDivisionKeyRow,
+  };
   return rules;
 }
 

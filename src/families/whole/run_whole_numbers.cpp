@@ -54,32 +54,28 @@ void printDivisionKeyRow(Printer& printer, const ProblemSet& problems, const Pic
   printer.printText("");
 }
 
-FamilyRules makeRules() {
-  FamilyRules rules;
-  rules.familyName = "WHOLE NUMBERS";
-  rules.operations = {{
-      {"1. Add Whole Numbers", " - WHOLE NUMBER ADDITION", "+"},
-      {"2. Subtract Whole Numbers", " - WHOLE NUMBER SUBTRACTION", "-"},
-      {"3. Multiply Whole Numbers", " - WHOLE NUMBER MULTIPLICATION", "x"},
-      {"4. Divide Whole Numbers", " - WHOLE NUMBER DIVISION", ")"},
-  }};
-  rules.minFirstDigits = 2;
-  rules.firstOfProblemZero = 2;
-  rules.tryFirst = tryFirst;
-  rules.trySecond = trySecond;
-  rules.divide = divide;
-  rules.pictures = pictures;
-  rules.underlineLeadingBlanks = 5;
-  rules.operatorGap = 1;
-  rules.keyColumns = {{1, 28, 56}, {9, 37, 65}};
-  rules.printDivisionKeyRow = printDivisionKeyRow;
-  return rules;
-}
-
 }  // namespace
 
 const FamilyRules& wholeNumberRules() {
-  static const FamilyRules rules = makeRules();
+  static const FamilyRules rules{
+      .familyName = "WHOLE NUMBERS",
+      .operations = {{
+          {"1. Add Whole Numbers", " - WHOLE NUMBER ADDITION", "+"},
+          {"2. Subtract Whole Numbers", " - WHOLE NUMBER SUBTRACTION", "-"},
+          {"3. Multiply Whole Numbers", " - WHOLE NUMBER MULTIPLICATION", "x"},
+          {"4. Divide Whole Numbers", " - WHOLE NUMBER DIVISION", ")"},
+      }},
+      .minFirstDigits = 2,
+      .firstOfProblemZero = 2,
+      .tryFirst = tryFirst,
+      .trySecond = trySecond,
+      .divide = divide,
+      .pictures = pictures,
+      .underlineLeadingBlanks = 5,
+      .operatorGap = 1,
+      .keyColumns = {{1, 28, 56}, {9, 37, 65}},
+      .printDivisionKeyRow = printDivisionKeyRow,
+  };
   return rules;
 }
 
