@@ -157,8 +157,8 @@ std::string Keyboard::editLine() {
 TypedAnswer Keyboard::readAnswer(AnswerKind kind) {
   // The cursor shows while a line is typed, whatever the screen had chosen before.
   const bool cursorWasVisible = console_.cursorVisible();
-  console_.showCursor(true);
   for (;;) {
+    console_.showCursor(true);
     TypedAnswer answer = parseTypedAnswer(editLine(), kind);
     console_.showCursor(cursorWasVisible);
     if (answer.status == TypedAnswer::Status::Ok) return answer;

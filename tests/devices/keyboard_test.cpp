@@ -86,6 +86,17 @@ TEST_F(KeyboardTest, ReadLineAsksAgainForWhatIsNotOneNumber) {
   EXPECT_EQ(rowText(console, 5), "Redo from start");
 }
 
+TEST_F(KeyboardTest, CursorShowsWhileEveryAttemptIsTypedThenHidesAgain) {
+  console.moveCursor(1, 1, false);
+  host.type("7\r");
+  EXPECT_EQ(keyboard.readLineSingle(), 7.0f);
+  EXPECT_FALSE(console.cursorVisible());
+
+  host.type("a,b\r");  // then the script ends while the line is read again
+  EXPECT_THROW(keyboard.readLineText(), ScriptEnded);
+  EXPECT_TRUE(console.cursorVisible());
+}
+
 TEST_F(KeyboardTest, ReadLineKeepsAtMost255CharactersAndFollowsScrolling) {
   console.moveCursor(24, 1);
   host.type(std::string(300, '7') + "\r");
