@@ -26,6 +26,11 @@ class Host {
 
   // A key that has already arrived, without waiting at all; nothing when there is none.
   virtual std::optional<std::string> takeWaitingKey() = 0;
+
+  // Brings the display up to date before work that may take a while (drawing problems,
+  // writing to a slow printer), so that the user sees what the program is doing. Cheap
+  // when nothing changed. Also where a stop request (SIGTERM) ends the run.
+  virtual void showScreen(const Console& screen) = 0;
 };
 
 }  // namespace tabulon

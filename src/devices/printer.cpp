@@ -20,12 +20,27 @@ void Printer::writeChars(std::string_view text) {
       --position_;
     }
   }
-  port_.write(out);
+  send(out);
 }
 
 void Printer::endLine() {
   position_ = 0;
-  port_.write("\r\n");
+  send("\r\n");
+}
+
+void Printer::beginJob(const PrintJobInfo& info) {
+  if (beforeWrite_) beforeWrite_();
+  port_.beginJob(info);
+}
+
+void Printer::endJob() {
+  if (beforeWrite_) beforeWrite_();
+  port_.endJob();
+}
+
+void Printer::send(std::string_view bytes) {
+  if (beforeWrite_) beforeWrite_();
+  port_.write(bytes);
 }
 
 }  // namespace tabulon

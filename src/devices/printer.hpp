@@ -4,6 +4,7 @@
 // feed, and a printable character that brings the position to 80 ends the line at once,
 // so an 80-character line followed by a line end leaves one empty paper line.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,12 +12,25 @@
 
 namespace tabulon {
 
+// What a print job is, for destinations that file or queue each sheet on its own: the
+// worksheet title, the sheet number and the settings it was made with.
+struct PrintJobInfo {
+  std::string title;        // "MATH WORKSHEET - WHOLE NUMBER ADDITION"
+  std::string sheetNumber;  // "417"
+  std::string settings;     // "2 and 1 digits, 12 problems"
+};
+
 // Where the printer bytes go: a file, a print queue, a test's memory. A port reports a
 // failure by throwing FatalError with the message a user should see ("Disk full").
+// A sheet (worksheet and answer key) is one job: beginJob before its first byte, endJob
+// after its final form feed. endJob is where a queued or filed sheet is handed over, so
+// its failure is reported there rather than lost in a destructor.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   virtual void write(std::string_view bytes) = 0;
+  virtual void beginJob(const PrintJobInfo&) {}
+  virtual void endJob() {}
 };
 
 class MemoryPort : public PrinterPort {
@@ -33,6 +47,10 @@ class Printer : public TextDevice {
   explicit Printer(PrinterPort& port) : port_(port) {}
 
   int position() const { return position_; }
+  void beginJob(const PrintJobInfo& info);
+  void endJob();
+  // Runs before every write to the port, which may block (the screen is shown first).
+  void setBeforeWrite(std::function<void()> beforeWrite) { beforeWrite_ = std::move(beforeWrite); }
 
  protected:
   int linePosition() const override { return position_; }
@@ -40,7 +58,10 @@ class Printer : public TextDevice {
   void endLine() override;
 
  private:
+  void send(std::string_view bytes);
+
   PrinterPort& port_;
+  std::function<void()> beforeWrite_;
   int position_ = 0;
 };
 

@@ -34,6 +34,9 @@ class ScriptedHost : public Host {
   std::optional<std::string> waitKey(const Console& screen, double timeoutSeconds) override;
   // Keys whose delay has passed count as typed ahead.
   std::optional<std::string> takeWaitingKey() override;
+  // Nothing to draw; counts the calls, so tests can see the screen was brought up to date.
+  void showScreen(const Console&) override { ++shows_; }
+  int screenShows() const { return shows_; }
 
   // Moves virtual time without a wait (work that takes time).
   void advance(double seconds) { now_ += seconds; }
@@ -47,6 +50,7 @@ class ScriptedHost : public Host {
   double lastTaken_ = 0.0;
   bool started_ = false;
   std::vector<double> waits_;
+  int shows_ = 0;
 };
 
 }  // namespace tabulon

@@ -193,6 +193,11 @@ std::optional<std::string> TerminalHost::takeWaitingKey() {
   }
 }
 
+void TerminalHost::showScreen(const Console& screen) {
+  if (gStopSignal != 0 && gStopSignal != SIGINT) throw HostStopped{gStopSignal};
+  state_->draw(screen, false);
+}
+
 void TerminalHost::finish(const Console& lastScreen) {
   if (state_->finished) return;
   state_->finished = true;

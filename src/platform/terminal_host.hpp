@@ -20,6 +20,7 @@ class TerminalHost : public Host {
   double clockSeconds() override;
   std::optional<std::string> waitKey(const Console& screen, double timeoutSeconds) override;
   std::optional<std::string> takeWaitingKey() override;
+  void showScreen(const Console& screen) override;
 
   // Ends the full-screen mode and leaves this screen on the normal display.
   void finish(const Console& lastScreen);

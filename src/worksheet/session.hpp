@@ -24,7 +24,11 @@ struct Session {
         keyboard(hostRef, console),
         printer(port),
         random(randomRef),
-        siteFile(site) {}
+        siteFile(site) {
+    printer.setBeforeWrite([this] { host.showScreen(console); });
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   Host& host;
   Console console;
@@ -42,6 +46,8 @@ struct Session {
   // Every family seeds from the clock; a fixed seed, when set, takes its place.
   void seedRandom() { random.seedRandom(clockSeconds()); }
   float randomUnit() { return random.randomUnit(); }
+  // Shows the screen as it is now, before work that takes time.
+  void showScreen() { host.showScreen(console); }
 };
 
 }  // namespace tabulon
