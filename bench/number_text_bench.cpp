@@ -18,5 +18,3 @@ void BM_PictureAnswer(benchmark::State& state) {
 BENCHMARK(BM_PictureAnswer);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -20,9 +20,14 @@ class Host {
   // Seconds since local midnight, with a fractional part.
   virtual double clockSeconds() = 0;
 
-  // Shows the screen, then waits for the next key for up to timeoutSeconds (without end
-  // when negative). Returns nothing when the time ran out. Must not spin while it waits.
-  virtual std::optional<std::string> waitKey(const Console& screen, double timeoutSeconds) = 0;
+  // Why the program waits: for a person's key (no end), for a poll loop's next look at
+  // the keys (a short wait), or for a pause that a key may end early.
+  enum class Wait { ForKey, Poll, Pause };
+
+  // Shows the screen, then waits for the next key for up to timeoutSeconds (ForKey waits
+  // without end). Returns nothing when the time ran out. Must not spin while it waits.
+  virtual std::optional<std::string> waitKey(const Console& screen, Wait purpose,
+                                             double timeoutSeconds) = 0;
 
   // A key that has already arrived, without waiting at all; nothing when there is none.
   virtual std::optional<std::string> takeWaitingKey() = 0;

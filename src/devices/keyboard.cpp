@@ -23,8 +23,8 @@ constexpr char kDelete = 83;
 
 }  // namespace
 
-bool Keyboard::takeArrivedKey(double timeoutSeconds) {
-  std::optional<std::string> key = host_.waitKey(console_, timeoutSeconds);
+bool Keyboard::takeArrivedKey(Host::Wait purpose, double timeoutSeconds) {
+  std::optional<std::string> key = host_.waitKey(console_, purpose, timeoutSeconds);
   if (!key) return false;
   if (*key == std::string(1, Host::kBreakKey)) throw BreakRequest{};
   queue_.push_back(std::move(*key));
@@ -32,7 +32,7 @@ bool Keyboard::takeArrivedKey(double timeoutSeconds) {
 }
 
 std::string Keyboard::nextKey() {
-  while (queue_.empty()) takeArrivedKey(-1.0);
+  while (queue_.empty()) takeArrivedKey(Host::Wait::ForKey, -1.0);
   std::string key = std::move(queue_.front());
   queue_.pop_front();
   return key;
@@ -49,7 +49,7 @@ std::string Keyboard::readKey() {
 }
 
 std::string Keyboard::pollKey() {
-  if (queue_.empty() && !takeArrivedKey(kPollWaitSeconds)) return {};
+  if (queue_.empty() && !takeArrivedKey(Host::Wait::Poll, kPollWaitSeconds)) return {};
   return nextKey();
 }
 
@@ -61,7 +61,7 @@ void Keyboard::pauseSeconds(int n) {
     queue_.push_back(std::move(*key));
   }
   const double ticks = std::nearbyint(n * 18.2);
-  takeArrivedKey(ticks / 18.2);
+  takeArrivedKey(Host::Wait::Pause, ticks / 18.2);
 }
 
 std::string Keyboard::editLine() {

@@ -8,12 +8,12 @@
 #include <deque>
 #include <string>
 
+#include "devices/host.hpp"
 #include "devices/typed_input.hpp"
 
 namespace tabulon {
 
 class Console;
-class Host;
 
 class Keyboard {
  public:
@@ -38,7 +38,7 @@ class Keyboard {
 
  private:
   std::string nextKey();  // waits; turns the break key into a BreakRequest
-  bool takeArrivedKey(double timeoutSeconds);
+  bool takeArrivedKey(Host::Wait purpose, double timeoutSeconds);
   TypedAnswer readAnswer(AnswerKind kind);
   std::string editLine();
 

@@ -33,15 +33,6 @@ class PrinterPort {
   virtual void endJob() {}
 };
 
-class MemoryPort : public PrinterPort {
- public:
-  void write(std::string_view bytes) override { bytes_.append(bytes); }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
-
 class Printer : public TextDevice {
  public:
   explicit Printer(PrinterPort& port) : port_(port) {}

@@ -23,16 +23,6 @@ class SiteFile {
   virtual std::optional<std::string> read() = 0;
 };
 
-class FixedSiteFile : public SiteFile {
- public:
-  explicit FixedSiteFile(std::optional<std::string> bytes) : bytes_(std::move(bytes)) {}
-  std::optional<std::string> read() override { return bytes_; }
-  void replace(std::optional<std::string> bytes) { bytes_ = std::move(bytes); }
-
- private:
-  std::optional<std::string> bytes_;
-};
-
 // The last item, read afresh; a missing file ends the program with "File not found".
 std::string readSiteLine(SiteFile& file);
 std::string siteTextOf(const std::string& siteLine);

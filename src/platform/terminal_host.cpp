@@ -153,8 +153,9 @@ double TerminalHost::clockSeconds() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + hundredths;
 }
 
-std::optional<std::string> TerminalHost::waitKey(const Console& screen, double timeoutSeconds) {
-  const bool endless = timeoutSeconds < 0;
+std::optional<std::string> TerminalHost::waitKey(const Console& screen, Wait purpose,
+                                                 double timeoutSeconds) {
+  const bool endless = purpose == Wait::ForKey;
   const auto deadline =
       SteadyClock::now() +
       std::chrono::microseconds(static_cast<long long>((endless ? 0.0 : timeoutSeconds) * 1e6));

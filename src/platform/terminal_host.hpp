@@ -18,7 +18,8 @@ class TerminalHost : public Host {
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   double clockSeconds() override;
-  std::optional<std::string> waitKey(const Console& screen, double timeoutSeconds) override;
+  std::optional<std::string> waitKey(const Console& screen, Wait purpose,
+                                     double timeoutSeconds) override;
   std::optional<std::string> takeWaitingKey() override;
   void showScreen(const Console& screen) override;
 

@@ -5,7 +5,7 @@
 #include "devices/console.hpp"
 #include "devices/errors.hpp"
 #include "devices/screen_dump.hpp"
-#include "devices/scripted_host.hpp"
+#include "scripted_host.hpp"
 
 namespace tabulon {
 namespace {

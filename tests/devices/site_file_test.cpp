@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/errors.hpp"
+#include "test_doubles.hpp"
 
 namespace tabulon {
 namespace {

@@ -5,6 +5,7 @@
 #include "devices/printer.hpp"
 #include "devices/screen_dump.hpp"
 #include "harness.hpp"
+#include "test_doubles.hpp"
 
 namespace tabulon {
 namespace {

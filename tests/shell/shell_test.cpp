@@ -2,6 +2,7 @@
 
 #include "devices/screen_dump.hpp"
 #include "harness.hpp"
+#include "test_doubles.hpp"
 
 namespace tabulon {
 namespace {

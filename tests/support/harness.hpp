@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "devices/scripted_host.hpp"
 #include "devices/site_file.hpp"
+#include "scripted_host.hpp"
 #include "shell/program.hpp"
+#include "test_doubles.hpp"
 #include "worksheet/session.hpp"
 
 namespace tabulon::testing {

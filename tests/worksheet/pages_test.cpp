@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
+#include "test_doubles.hpp"
 
 namespace tabulon {
 namespace {

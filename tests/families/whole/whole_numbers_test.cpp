@@ -11,6 +11,7 @@
 #include "families/whole/generation.hpp"
 #include "families/whole/printing.hpp"
 #include "harness.hpp"
+#include "test_doubles.hpp"
 
 namespace tabulon {
 namespace {

@@ -31,7 +31,8 @@ class ScriptedHost : public Host {
   ScriptedHost& press(const std::string& key, double delaySeconds = 0.0);
 
   double clockSeconds() override { return now_; }
-  std::optional<std::string> waitKey(const Console& screen, double timeoutSeconds) override;
+  std::optional<std::string> waitKey(const Console& screen, Wait purpose,
+                                     double timeoutSeconds) override;
   // Keys whose delay has passed count as typed ahead.
   std::optional<std::string> takeWaitingKey() override;
   // Nothing to draw; counts the calls, so tests can see the screen was brought up to date.

@@ -1,4 +1,4 @@
-#include "devices/scripted_host.hpp"
+#include "scripted_host.hpp"
 
 namespace tabulon {
 
@@ -15,9 +15,10 @@ ScriptedHost& ScriptedHost::press(const std::string& key, double delaySeconds) {
   return *this;
 }
 
-std::optional<std::string> ScriptedHost::waitKey(const Console&, double timeoutSeconds) {
-  const bool endless = timeoutSeconds < 0;
-  const bool polling = !endless && timeoutSeconds < 0.1;
+std::optional<std::string> ScriptedHost::waitKey(const Console&, Wait purpose,
+                                                 double timeoutSeconds) {
+  const bool endless = purpose == Wait::ForKey;
+  const bool polling = purpose == Wait::Poll;
   if (keys_.empty()) {
     if (endless || polling) throw ScriptEnded{};
     waits_.push_back(timeoutSeconds);
