@@ -7,6 +7,11 @@
 
 namespace tabulon {
 
+// The characters the screens draw with: rules of half blocks and the division sign.
+inline constexpr char kLowerHalfBlock = '\xdc';
+inline constexpr char kUpperHalfBlock = '\xdf';
+inline constexpr char kDivisionSign = '\xf6';
+
 char32_t cp437ToUnicode(std::uint8_t code);
 // The code page 437 character of a typed Unicode character, when it has one.
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch);

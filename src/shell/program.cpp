@@ -3,10 +3,12 @@
 #include <array>
 
 #include "devices/colours.hpp"
+#include "devices/cp437.hpp"
 #include "devices/errors.hpp"
 #include "families/integer/run_integers.hpp"
 #include "families/whole/run_whole_numbers.hpp"
 #include "shell/screens.hpp"
+#include "worksheet/layout.hpp"
 #include "worksheet/operands.hpp"
 #include "worksheet/pages.hpp"
 
@@ -29,18 +31,18 @@ void drawMenu(Console& console, const std::string& header) {
   console.moveCursor(5, 16);
   console.printText(" Select the type of numbers: ");
   console.moveCursor(6, 12);
-  console.printText(std::string(56, '\xdc'));
+  console.printText(std::string(56, kLowerHalfBlock));
   for (int k = 1; k <= 5; ++k) {
     console.moveCursor(2 * k + 6, 28);
     console.printText(kMenuEntries[k - 1]);
   }
   console.moveCursor(20, 12);
-  console.printText(std::string(56, '\xdf'));
+  console.printText(std::string(56, kUpperHalfBlock));
   usePanelColours(console);
   printCentred(console, 21, " ADDITION   SUBTRACTION    MULTIPLICATION    DIVISION ");
   useScreenColours(console);
   console.moveCursor(22, 12);
-  console.printText(std::string(56, '\xdc'));
+  console.printText(std::string(56, kLowerHalfBlock));
 }
 
 int readMenuChoice(Session& session) {
@@ -59,7 +61,7 @@ int readMenuChoice(Session& session) {
 // The menu header: the site text and one blank, cut so that it can be centred.
 std::string menuHeader(const std::string& siteLine) {
   std::string header = siteTextOf(siteLine) + " ";
-  if (header.size() > 79) header.resize(79);
+  if (header.size() > kWidestCentredText) header.resize(kWidestCentredText);
   return header;
 }
 

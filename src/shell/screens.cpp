@@ -1,13 +1,12 @@
 #include "shell/screens.hpp"
 
 #include "devices/colours.hpp"
+#include "devices/cp437.hpp"
+#include "worksheet/layout.hpp"
 #include "worksheet/pages.hpp"
 
 namespace tabulon {
 namespace {
-
-constexpr char kUpperHalf = '\xdf';
-constexpr char kLowerHalf = '\xdc';
 
 const std::string kCreditLine = "Arithmetic worksheets for the busy teacher.";
 
@@ -47,7 +46,8 @@ void drawAddressBox(Console& console, int top, int column, std::size_t width,
 }  // namespace
 
 void printCentred(Console& console, int row, const std::string& text) {
-  const std::string shown = text.size() > 79 ? text.substr(0, 79) : text;
+  const std::string shown =
+      text.size() > kWidestCentredText ? text.substr(0, kWidestCentredText) : text;
   console.moveCursor(row, centredColumn(shown.size()));
   console.printText(shown);
 }
@@ -59,7 +59,7 @@ void showTitleScreen(Session& session) {
   console.clearScreen();
 
   const int creditColumn = centredColumn(kCreditLine.size());
-  const std::string rule(kCreditLine.size() + 12, kUpperHalf);
+  const std::string rule(kCreditLine.size() + 12, kUpperHalfBlock);
   console.moveCursor(5, creditColumn - 6);
   console.printText(rule);
   printCentred(console, 7, "TABULON 2.2");
@@ -84,12 +84,12 @@ void showClosingScreen(Session& session) {
   console.moveCursor(5, 8);
   console.printText("Additional copies of TABULON may be ordered from:");
   console.moveCursor(6, 7);
-  console.printText(std::string(67, kLowerHalf));
+  console.printText(std::string(67, kLowerHalfBlock));
 
   drawAddressBox(console, 9, 24, 33, " QUINTARRO ENTERPRISES ");
   useScreenColours(console);
   console.moveCursor(16, 7);
-  console.printText(std::string(67, kLowerHalf));
+  console.printText(std::string(67, kLowerHalfBlock));
 
   struct Field {
     int row;

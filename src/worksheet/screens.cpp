@@ -1,7 +1,9 @@
 #include "worksheet/screens.hpp"
 
 #include "devices/colours.hpp"
+#include "devices/cp437.hpp"
 #include "devices/number.hpp"
+#include "worksheet/layout.hpp"
 
 namespace tabulon {
 
@@ -51,7 +53,7 @@ bool awaitPrintGoAhead(Session& session) {
   Console& console = session.console;
   console.moveCursor(21, 13);
   useScreenColours(console);
-  console.printText(std::string(52, '\xdc'));
+  console.printText(std::string(52, kLowerHalfBlock));
   useBrightColours(console);
   for (;;) {
     const std::string key = session.keyboard.pollKey();
@@ -62,7 +64,7 @@ bool awaitPrintGoAhead(Session& session) {
 
 void showStatusLine(Console& console, int leadingBlanks, const std::string& text) {
   std::string line = std::string(leadingBlanks, ' ') + text;
-  line.resize(79, ' ');
+  line.resize(kStatusWidth, ' ');
   console.printText(line);
 }
 

@@ -12,6 +12,7 @@
 #include "devices/printer.hpp"
 #include "devices/random_source.hpp"
 #include "devices/site_file.hpp"
+#include "worksheet/operation.hpp"
 
 namespace tabulon {
 
@@ -40,7 +41,7 @@ struct Session {
   OperandPool OperandA{};
   OperandPool OperandB{};
   const std::string EscapeKey = std::string(1, '\x1b');
-  int OperationCode = 0;
+  Operation OperationCode = Operation::None;
 
   double clockSeconds() { return host.clockSeconds(); }
   // Every family seeds from the clock; a fixed seed, when set, takes its place.

@@ -27,8 +27,8 @@ std::optional<float> trySecond(Session& session, float) {
   return std::nullopt;
 }
 
-Pictures pictures(int firstDigits, int operationCode) {
-  const std::string answer = operationCode == 3 ? "###,###,###" : "###,###";
+Pictures pictures(int firstDigits, Operation operation) {
+  const std::string answer = operation == Operation::Multiply ? "###,###,###" : "###,###";
   switch (firstDigits) {
     case 1:
     case 2:
@@ -72,8 +72,8 @@ std::pair<float, float> divideWithPositiveRemainder(float dividend, float diviso
   return {static_cast<float>(q), static_cast<float>(r)};
 }
 
-const FamilyRules& integerRules() {
-  static const FamilyRules rules{
+const DigitFamilyRules& integerRules() {
+  static const DigitFamilyRules rules{
       .familyName = "INTEGERS",
       .operations = {{
           {"1. Add Integers", " - ADDITION OF INTEGERS", "+"},
@@ -89,14 +89,15 @@ const FamilyRules& integerRules() {
       .pictures = pictures,
       .underlineLeadingBlanks = 4,
       .operatorGap = 2,
-      .keyColumns = {{1, 29, 57}, {7, 35, 63}},
+      .keyNumberColumns = {1, 29, 57},
+      .keyAnswerColumns = {7, 35, 63},
       .printDivisionKeyRow = printDivisionKeyRow,
   };
   return rules;
 }
 
 void runIntegers(Session& session) {
-  runStackedFamily(session, integerRules());
+  runDigitFamily(session, integerRules());
 }
 
 }  // namespace tabulon

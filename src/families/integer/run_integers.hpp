@@ -4,11 +4,11 @@
 // negative: dividend = quotient x divisor + remainder, 0 <= remainder < |divisor|
 // (-7 / 2 gives -4 R 1, 7 / -2 gives -3 R 1).
 
-#include "families/whole/family_rules.hpp"
+#include "worksheet/digit_family.hpp"
 
 namespace tabulon {
 
-const FamilyRules& integerRules();
+const DigitFamilyRules& integerRules();
 void runIntegers(Session& session);
 
 // The division with a remainder that is never negative.

@@ -26,7 +26,7 @@ std::pair<float, float> divide(float dividend, float divisor) {
   return {static_cast<float>(a / b), static_cast<float>(a % b)};
 }
 
-Pictures pictures(int firstDigits, int) {
+Pictures pictures(int firstDigits, Operation) {
   switch (firstDigits) {
     case 2:
       return {"###", "##,###"};
@@ -56,8 +56,8 @@ void printDivisionKeyRow(Printer& printer, const ProblemSet& problems, const Pic
 
 }  // namespace
 
-const FamilyRules& wholeNumberRules() {
-  static const FamilyRules rules{
+const DigitFamilyRules& wholeNumberRules() {
+  static const DigitFamilyRules rules{
       .familyName = "WHOLE NUMBERS",
       .operations = {{
           {"1. Add Whole Numbers", " - WHOLE NUMBER ADDITION", "+"},
@@ -73,14 +73,15 @@ const FamilyRules& wholeNumberRules() {
       .pictures = pictures,
       .underlineLeadingBlanks = 5,
       .operatorGap = 1,
-      .keyColumns = {{1, 28, 56}, {9, 37, 65}},
+      .keyNumberColumns = {1, 28, 56},
+      .keyAnswerColumns = {9, 37, 65},
       .printDivisionKeyRow = printDivisionKeyRow,
   };
   return rules;
 }
 
 void runWholeNumbers(Session& session) {
-  runStackedFamily(session, wholeNumberRules());
+  runDigitFamily(session, wholeNumberRules());
 }
 
 }  // namespace tabulon

@@ -3,11 +3,11 @@
 // from the one before it; every second operand is at least 1 and smaller than the first,
 // so differences and quotients are at least 1.
 
-#include "families/whole/family_rules.hpp"
+#include "worksheet/digit_family.hpp"
 
 namespace tabulon {
 
-const FamilyRules& wholeNumberRules();
+const DigitFamilyRules& wholeNumberRules();
 void runWholeNumbers(Session& session);
 
 }  // namespace tabulon

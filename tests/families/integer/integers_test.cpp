@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "families/whole/generation.hpp"
-#include "families/whole/printing.hpp"
 #include "harness.hpp"
+#include "worksheet/digit_family.hpp"
+#include "worksheet/sheet_run.hpp"
 
 namespace tabulon {
 namespace {
@@ -66,7 +66,7 @@ TEST(IntegerSheets, OperandsAreSignedHalfNegativeAndNeverMinusOneToOne) {
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {
     Headless h(testing::kSampleSite, seed);
     ProblemSet problems;
-    problems.OperationCode = 4;
+    problems.OperationCode = Operation::Divide;
     problems.firstDigits = 1 + static_cast<int>(seed % 4);
     problems.secondDigits = 1 + static_cast<int>(seed % problems.firstDigits);
     problems.problemCount = 99;
@@ -102,12 +102,12 @@ TEST(IntegerSheets, LargestMagnitudesFillTheirFields) {
   problems.ProblemSecond = {0, -9998, 9999, -9999};
   problems.ProblemRemainder.assign(4, 0.0f);
 
-  problems.OperationCode = 1;
+  problems.OperationCode = Operation::Add;
   problems.ProblemAnswer = {0, -19997, 0, 0};
-  printWorksheetAndKey(h.session, integerRules(), problems, "Site");
-  problems.OperationCode = 3;
+  printDigitSheet(h.session, integerRules(), problems, "Site");
+  problems.OperationCode = Operation::Multiply;
   problems.ProblemAnswer = {0, 0, -9999.0f * 9999.0f, 9999.0f * -9999.0f};
-  printWorksheetAndKey(h.session, integerRules(), problems, "Site");
+  printDigitSheet(h.session, integerRules(), problems, "Site");
   const std::string text = h.printed();
   // The sum fills "###,###", the product "###,###,###", operands "##,###".
   EXPECT_NE(text.find("1.    -19,997"), std::string::npos) << text;

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "devices/errors.hpp"
-#include "families/whole/generation.hpp"
-#include "families/whole/printing.hpp"
 #include "harness.hpp"
 #include "test_doubles.hpp"
+#include "worksheet/digit_family.hpp"
+#include "worksheet/sheet_run.hpp"
 
 namespace tabulon {
 namespace {
@@ -95,7 +95,7 @@ TEST(WholeNumberSheets, ProblemsObeyTheirRulesForManySeeds) {
   for (std::uint64_t seed = 1; seed <= 300; ++seed) {
     Headless h(testing::kSampleSite, seed);
     ProblemSet problems;
-    problems.OperationCode = 4;
+    problems.OperationCode = Operation::Divide;
     problems.firstDigits = 2 + static_cast<int>(seed % 3);
     problems.secondDigits = 1 + static_cast<int>(seed % problems.firstDigits);
     problems.problemCount = 99;
@@ -145,7 +145,7 @@ TEST(WholeNumberSheets, PoolsWithoutAnAcceptableOperandDoNotHang) {
   MemoryPort port;
   Session session(host, port, random, site);
   ProblemSet problems;
-  problems.OperationCode = 2;
+  problems.OperationCode = Operation::Subtract;
   problems.firstDigits = 2;
   problems.secondDigits = 1;
   problems.problemCount = 6;
@@ -167,7 +167,7 @@ TEST(WholeNumberSheets, PoolsWithoutAnAcceptableOperandDoNotHang) {
 TEST(WholeNumberSheets, SingleValuesAndPausesShowOnPaperAndClock) {
   Headless h;
   ProblemSet problems;
-  problems.OperationCode = 3;
+  problems.OperationCode = Operation::Multiply;
   problems.firstDigits = 4;
   problems.problemCount = 12;
   problems.count = 12;
@@ -176,7 +176,7 @@ TEST(WholeNumberSheets, SingleValuesAndPausesShowOnPaperAndClock) {
   problems.ProblemSecond.assign(13, 9998.0f);
   problems.ProblemAnswer.assign(13, 9999.0f * 9998.0f);
   problems.ProblemRemainder.assign(13, 0.0f);
-  printWorksheetAndKey(h.session, wholeNumberRules(), problems, "Site");
+  printDigitSheet(h.session, wholeNumberRules(), problems, "Site");
   const std::string text = h.printed();
   EXPECT_EQ(countOf(text.substr(text.find("ANSWER KEY")), " 99,970,000"), 12);
   const std::vector<double>& waits = h.host.waits();
@@ -220,7 +220,7 @@ TEST(WholeNumberDialogue, FiveLeavesAtOnceAndEscapePrintsNothing) {
   Headless leaving;
   leaving.host.type("5");
   EXPECT_TRUE(leaving.run(runWholeNumbers));
-  EXPECT_EQ(leaving.session.OperationCode, 5);
+  EXPECT_EQ(leaving.session.OperationCode, Operation::Menu);
   EXPECT_EQ(leaving.row(5), "");
   EXPECT_TRUE(playSheet("1213\r\x1b")->port.bytes().empty());
 }

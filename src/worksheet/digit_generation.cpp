@@ -1,33 +1,30 @@
-#include "families/whole/generation.hpp"
-
+// Drawing the problems of the whole-number and integer families.
 #include <cmath>
 
-#include "devices/colours.hpp"
 #include "devices/errors.hpp"
 #include "devices/number_text.hpp"
+#include "worksheet/digit_family.hpp"
+#include "worksheet/family_run.hpp"
 #include "worksheet/operands.hpp"
+#include "worksheet/redraw.hpp"
 
 namespace tabulon {
 namespace {
 
-template <typename Attempt>
-std::optional<float> drawOperand(Attempt attempt) {
-  for (int n = 0; n < kAttemptsPerOperand; ++n) {
-    if (std::optional<float> value = attempt()) return value;
-  }
-  return std::nullopt;
-}
+constexpr int kRoundsPerFill = 10;
+constexpr int kFillsPerProblem = 20;
 
 // First and second operand of problem i, by the family's rules.
-void drawProblem(Session& session, const FamilyRules& rules, ProblemSet& problems, int i) {
+void drawProblem(Session& session, const DigitFamilyRules& rules, ProblemSet& problems, int i) {
   for (int fill = 0; fill < kFillsPerProblem; ++fill) {
     if (fill > 0) fillOperands(session, problems.firstDigits, problems.secondDigits);
     for (int round = 0; round < kRoundsPerFill; ++round) {
-      const std::optional<float> first =
-          drawOperand([&] { return rules.tryFirst(session, problems.ProblemFirst[i - 1]); });
+      const std::optional<float> first = drawWithin(kAttemptsPerOperand, [&] {
+        return rules.tryFirst(session, problems.ProblemFirst[i - 1]);
+      });
       if (!first) break;
       const std::optional<float> second =
-          drawOperand([&] { return rules.trySecond(session, *first); });
+          drawWithin(kAttemptsPerOperand, [&] { return rules.trySecond(session, *first); });
       if (!second) continue;
       problems.ProblemFirst[i] = *first;
       problems.ProblemSecond[i] = *second;
@@ -37,15 +34,15 @@ void drawProblem(Session& session, const FamilyRules& rules, ProblemSet& problem
   throw FatalError("Random numbers exhausted", "generateProblems");
 }
 
-float answerOf(const FamilyRules& rules, ProblemSet& problems, int i) {
+float answerOf(const DigitFamilyRules& rules, ProblemSet& problems, int i) {
   const float first = problems.ProblemFirst[i];
   const float second = problems.ProblemSecond[i];
   switch (problems.OperationCode) {
-    case 1:
+    case Operation::Add:
       return first + second;
-    case 2:
+    case Operation::Subtract:
       return first - second;
-    case 3:
+    case Operation::Multiply:
       return first * second;
     default: {
       const auto [quotient, remainder] = rules.divide(first, second);
@@ -57,7 +54,7 @@ float answerOf(const FamilyRules& rules, ProblemSet& problems, int i) {
 
 }  // namespace
 
-void generateProblems(Session& session, const FamilyRules& rules, ProblemSet& problems) {
+void generateProblems(Session& session, const DigitFamilyRules& rules, ProblemSet& problems) {
   const auto size = static_cast<std::size_t>(std::max(problems.count, 0) + 1);
   problems.ProblemFirst.assign(size, 0.0f);
   problems.ProblemSecond.assign(size, 0.0f);
@@ -68,14 +65,11 @@ void generateProblems(Session& session, const FamilyRules& rules, ProblemSet& pr
   problems.sheetLabel = numberString(randomDigits(session, 3));
   fillOperands(session, problems.firstDigits, problems.secondDigits);
 
-  Console& console = session.console;
   for (int i = 1; i <= problems.count; ++i) {
     problems.ProblemFirst[0] = rules.firstOfProblemZero;
     drawProblem(session, rules, problems, i);
     problems.ProblemAnswer[i] = answerOf(rules, problems, i);
-    console.moveCursor(10, 45);
-    useBannerColours(console);
-    console.printPicture("##", static_cast<std::int16_t>(i));
+    showProgress(session, 10, i);
   }
 }
 

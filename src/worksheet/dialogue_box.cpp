@@ -1,0 +1,69 @@
+#include "worksheet/dialogue_box.hpp"
+
+#include "devices/colours.hpp"
+#include "devices/cp437.hpp"
+#include "devices/number_text.hpp"
+
+namespace tabulon {
+
+int keyValue(const std::string& key) {
+  return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
+}
+
+int readDigitCount(Session& session, int low, int high) {
+  for (;;) {
+    const int value = keyValue(session.keyboard.readKey());
+    if (value >= low && value <= high) return value;
+  }
+}
+
+void boxRow(Console& console, int row, const std::string& text) {
+  console.moveCursor(row, 55);
+  useInverseColours(console);
+  console.printText(text, PrintEnding::Continue);
+  console.setColours(0, 0);
+  console.printText(" ", PrintEnding::Continue);
+  useInverseColours(console);
+}
+
+void boxTop(Console& console, int row) {
+  console.moveCursor(row, 55);
+  useInverseColours(console);
+  console.printText(std::string(20, ' '));
+  useBrightColours(console);
+}
+
+void boxBottomShadow(Console& console, int row) {
+  console.moveCursor(row, 56);
+  console.setColours(0, 1);
+  console.printText(std::string(20, kUpperHalfBlock));
+}
+
+void showRule(Console& console, int row, char block) {
+  useScreenColours(console);
+  console.moveCursor(row, 4);
+  console.printText(std::string(47, block));
+}
+
+float readProblemCount(Session& session, int row) {
+  Console& console = session.console;
+  for (;;) {
+    float count = 0;
+    while (count == 0) {
+      console.moveCursor(row, 44);
+      useBannerColours(console);
+      console.printText("    ", PrintEnding::Continue);
+      console.moveCursor(row, 45);
+      count = session.keyboard.readLineSingle();
+    }
+    if (count <= 99 && count >= 3 && toWhole(count) % 3 == 0) return count;
+  }
+}
+
+void showCountInBox(Console& console, int row, float problemCount) {
+  boxRow(console, row);
+  console.moveCursor(row, 60);
+  console.printText(" (1 - " + plainNumberText(problemCount) + ")");
+}
+
+}  // namespace tabulon

@@ -1,0 +1,72 @@
+#include "worksheet/digit_family.hpp"
+
+#include "worksheet/family_run.hpp"
+#include "worksheet/screens.hpp"
+#include "worksheet/sheet_run.hpp"
+
+namespace tabulon {
+
+void runDigitFamily(Session& session, const DigitFamilyRules& rules) {
+  const std::string siteText = enterFamily(session, rules.familyName);
+  PerOperation<std::string> lines;
+  for (int k = 0; k < 4; ++k) lines[k] = rules.operations[k].line;
+
+  ProblemSet problems;
+  problems.OperationCode = chooseOperation(session, lines);
+  if (problems.OperationCode == Operation::Menu) return;
+
+  runDigitDialogue(session, rules, problems);
+  const std::int32_t startSeconds = startWorking(session);
+  generateProblems(session, rules, problems);
+
+  if (!askToPrint(session, startSeconds)) return;
+  printDigitSheet(session, rules, problems, siteText);
+}
+
+void printDigitSheet(Session& session, const DigitFamilyRules& rules, const ProblemSet& problems,
+                     const std::string& siteText) {
+  const Pictures pictures = rules.pictures(problems.firstDigits, problems.OperationCode);
+  const OperationTexts& texts = forOperation(rules.operations, problems.OperationCode);
+  const bool division = problems.OperationCode == Operation::Divide;
+
+  const StackedLayout stacked{pictures.operandPicture,
+                              texts.operatorText,
+                              rules.operatorGap,
+                              std::string(rules.underlineLeadingBlanks, ' ') +
+                                  std::string(pictures.operandPicture.size() + 2, '_'),
+                              {1, 29, 57}};
+  const AnswerLayout answers{pictures.answerPicture, rules.keyNumberColumns,
+                             rules.keyAnswerColumns};
+
+  SheetPlan plan;
+  plan.siteText = siteText;
+  plan.worksheetTitle = worksheetTitleOf(texts.headingSuffix);
+  plan.keyTitle = keyTitleOf(texts.headingSuffix);
+  plan.dateLine = kDigitDateLine;
+  plan.sheetLabel = problems.sheetLabel;
+  plan.problemCount = problems.problemCount;
+  plan.count = problems.count;
+  plan.settings = std::to_string(problems.firstDigits) + " and " +
+                  std::to_string(problems.secondDigits) + " digits, " +
+                  std::to_string(problems.count) + " problems";
+  plan.eliteWorksheet = division;
+  if (division) {
+    plan.printWorksheetRow = [&](Printer& printer, int i) {
+      printLongDivisionRow(printer, pictures.operandPicture, problems.ProblemFirst,
+                           problems.ProblemSecond, i);
+    };
+    plan.printKeyRow = [&](Printer& printer, int i) {
+      rules.printDivisionKeyRow(printer, problems, pictures, i);
+    };
+  } else {
+    plan.printWorksheetRow = [&](Printer& printer, int i) {
+      printStackedRow(printer, stacked, problems.ProblemFirst, problems.ProblemSecond, i);
+    };
+    plan.printKeyRow = [&](Printer& printer, int i) {
+      printAnswerRow(printer, answers, problems.ProblemAnswer, i);
+    };
+  }
+  printSheet(session, plan);
+}
+
+}  // namespace tabulon

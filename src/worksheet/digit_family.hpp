@@ -1,0 +1,90 @@
+#pragma once
+// The whole-number and integer families run one flow: operation bar, the digit counts and
+// the problem count with an example box, drawing the problems, printer prompt, worksheet,
+// answer key. What differs (texts, digit range, how operands are drawn, pictures and
+// columns on paper) is data and a few hooks in DigitFamilyRules: the integer family is
+// the whole-number family with signs.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devices/printer.hpp"
+#include "worksheet/operation.hpp"
+#include "worksheet/problem_rows.hpp"
+#include "worksheet/session.hpp"
+
+namespace tabulon {
+
+struct OperationTexts {
+  std::string line;           // shown on row 1 in place of the operation bar
+  std::string headingSuffix;  // appended to the printed titles
+  std::string operatorText;   // "+", "-", "x", or ")" for the long-division bracket
+};
+
+// The problems of one sheet, indexes 1 to the count; index 0 of ProblemFirst is the
+// "previous" first operand of problem 1.
+struct ProblemSet {
+  Operation OperationCode = Operation::None;
+  int firstDigits = 0;
+  int secondDigits = 0;
+  float problemCount = 0;  // as typed: 6.4 stays 6.4
+  int count = 0;           // problems drawn and printed: problemCount rounded
+  std::string sheetLabel;
+  std::vector<float> ProblemFirst;
+  std::vector<float> ProblemSecond;
+  std::vector<float> ProblemAnswer;
+  std::vector<float> ProblemRemainder;
+};
+
+struct Pictures {
+  std::string operandPicture;
+  std::string answerPicture;
+};
+
+struct DigitFamilyRules {
+  std::string familyName;  // on the operation bar
+  PerOperation<OperationTexts> operations;
+  int minFirstDigits = 2;
+  float firstOfProblemZero = 0;  // what problem 1's first operand must differ from
+
+  // One attempt at an operand, using as many random draws as an attempt takes; nothing
+  // when the value drawn breaks the family's rule.
+  std::optional<float> (*tryFirst)(Session&, float previousFirst) = nullptr;
+  std::optional<float> (*trySecond)(Session&, float first) = nullptr;
+  // Quotient and remainder of a division problem.
+  std::pair<float, float> (*divide)(float dividend, float divisor) = nullptr;
+
+  // Paper.
+  Pictures (*pictures)(int firstDigits, Operation operation) = nullptr;
+  int underlineLeadingBlanks = 5;
+  int operatorGap = 1;  // the operator stands this many columns before the field
+  std::array<int, 3> keyNumberColumns{};
+  std::array<int, 3> keyAnswerColumns{};
+  void (*printDivisionKeyRow)(Printer&, const ProblemSet&, const Pictures&, int i) = nullptr;
+};
+
+// Runs one worksheet of the family, from the operation bar back to the menu.
+void runDigitFamily(Session& session, const DigitFamilyRules& rules);
+
+// Asks the digit counts and the problem count; fills those fields of the problem set.
+void runDigitDialogue(Session& session, const DigitFamilyRules& rules, ProblemSet& problems);
+
+// Draws the sheet: the sheet number, the 200 pool values, then per problem the first
+// operand (redrawn until the family's rule holds), the second, and the answer. The draws
+// come in exactly that order, so a seed always gives the same sheet. When the pools hold
+// no acceptable operand, a new first operand is drawn after a bounded number of attempts,
+// and after some such rounds the pools are filled afresh; only a random source that never
+// varies runs out, and that ends the run with an error rather than a hang.
+void generateProblems(Session& session, const DigitFamilyRules& rules, ProblemSet& problems);
+
+// Prints the worksheet and the answer key.
+void printDigitSheet(Session& session, const DigitFamilyRules& rules, const ProblemSet& problems,
+                     const std::string& siteText);
+
+// The 80-character line of blanks to fill in at the head of these worksheets.
+inline const std::string kDigitDateLine =
+    "DATE ___/___/___  PERIOD ____  UNIT_____________  NAME _________________________";
+
+}  // namespace tabulon

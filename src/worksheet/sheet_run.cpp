@@ -1,0 +1,138 @@
+#include "worksheet/sheet_run.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "devices/colours.hpp"
+#include "worksheet/pages.hpp"
+#include "worksheet/screens.hpp"
+
+namespace tabulon {
+namespace {
+
+void printCentredLine(Printer& printer, const std::string& text) {
+  printer.tabTo(centredColumn(text.size()));
+  printer.printText(text);
+}
+
+void printSheetLine(Printer& printer, const std::string& sheetText, const std::string& sheetLabel) {
+  printer.printText(sheetText, PrintEnding::Continue);
+  printer.printText(sheetLabel, PrintEnding::Continue);
+  printer.printText(" -", PrintEnding::Continue);
+  printer.printNumber(std::int16_t{1});
+}
+
+void printFirstWorksheetHeading(Printer& printer, const SheetPlan& plan) {
+  printer.printText("");
+  printCentredLine(printer, plan.siteText);
+  printCentredLine(printer, plan.worksheetTitle);
+  printer.printText("");
+  printer.printText(plan.dateLine);
+  printer.printText("");
+  printSheetLine(printer, "SHEET # ", plan.sheetLabel);
+  printBlankLines(printer, plan.headingBlankLines);
+}
+
+void printFirstKeyHeading(Printer& printer, const SheetPlan& plan) {
+  printer.printText("");
+  printCentredLine(printer, plan.keyTitle);
+  printer.printText("");
+  printSheetLine(printer, plan.keySheetText, plan.sheetLabel);
+  printer.printText("");
+}
+
+void showPrintingStatus(Console& console, int column, int foreground, int background,
+                        const std::string& text) {
+  console.moveCursor(kStatusRow, column, false);
+  console.setColours(foreground, background, 1);
+  showStatusLine(console, 5, text);
+  useBrightColours(console);
+}
+
+void printWorksheet(Printer& printer, const SheetPlan& plan) {
+  printFirstWorksheetHeading(printer, plan);
+  if (plan.eliteWorksheet) selectElitePitch(printer);
+  int pageNumber = 1;
+  bool pageJustEnded = false;
+  for (int i = 1; i <= plan.count; i += kProblemsPerRow) {
+    plan.printWorksheetRow(printer, i);
+    pageJustEnded = (i + 2) % plan.problemsPerPage == 0;
+    if (pageJustEnded) {
+      formFeed(printer);
+      ++pageNumber;
+      const bool anotherRowFollows = i + kProblemsPerRow <= plan.count;
+      if (anotherRowFollows) {
+        printSheetHeader(printer, plan.worksheetTitle, plan.dateLine, plan.sheetLabel, pageNumber);
+      }
+    }
+  }
+  if (!pageJustEnded) formFeed(printer);
+}
+
+void printKey(Printer& printer, const SheetPlan& plan) {
+  if (plan.picaKeyHeading) selectPicaPitch(printer);
+  printFirstKeyHeading(printer, plan);
+  if (plan.eliteKey) selectElitePitch(printer);
+  int pageNumber = 1;
+  for (int i = 1; i <= plan.count; i += kProblemsPerRow) {
+    plan.printKeyRow(printer, i);
+    if ((i + 2) % plan.answersPerKeyPage == 0) {
+      formFeed(printer);
+      ++pageNumber;
+      printKeyHeader(printer, plan.keyTitle, plan.sheetLabel, pageNumber);
+    }
+  }
+}
+
+}  // namespace
+
+int worksheetPauseSeconds(float problemCount) {
+  return static_cast<int>(std::floor(static_cast<double>(problemCount) * double{0.8f}));
+}
+
+int keyPauseSeconds(float problemCount) {
+  return static_cast<int>(std::floor(static_cast<double>(problemCount) / double{2.4f}));
+}
+
+std::string worksheetTitleOf(const std::string& headingSuffix) {
+  return "MATH WORKSHEET" + headingSuffix;
+}
+
+std::string keyTitleOf(const std::string& headingSuffix) {
+  return "ANSWER KEY" + headingSuffix;
+}
+
+void printSheet(Session& session, const SheetPlan& plan) {
+  Console& console = session.console;
+  Printer& printer = session.printer;
+  std::string sheetNumber = plan.sheetLabel;
+  sheetNumber.erase(0, sheetNumber.find_first_not_of(' '));
+
+  showPrintingStatus(console, plan.worksheetStatusColumn, 30, 5, "Printing out worksheet...");
+  printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings});
+  printWorksheet(printer, plan);
+
+  session.keyboard.pauseSeconds(worksheetPauseSeconds(plan.problemCount));
+  showPrintingStatus(console, 1, 31, 2, "Printing out answer key...");
+  printKey(printer, plan);
+
+  session.keyboard.pauseSeconds(keyPauseSeconds(plan.problemCount));
+  if (plan.picaPauseAfterKey) {
+    selectPicaPitch(printer);
+    session.keyboard.pauseSeconds(keyPauseSeconds(plan.problemCount));
+  }
+  console.moveCursor(kStatusRow, 1, false);
+  useBannerColours(console);
+  showStatusLine(console, 26, "RETURNING TO MAIN MENU...");
+  useBrightColours(console);
+  if (plan.formFeedBeforePica) {
+    formFeed(printer);
+    selectPicaPitch(printer);
+  } else {
+    selectPicaPitch(printer);
+    formFeed(printer);
+  }
+  printer.endJob();
+}
+
+}  // namespace tabulon
