@@ -5,6 +5,8 @@
 #include "devices/colours.hpp"
 #include "devices/cp437.hpp"
 #include "devices/errors.hpp"
+#include "families/decimal/run_decimals.hpp"
+#include "families/fraction/run_fractions.hpp"
 #include "families/integer/run_integers.hpp"
 #include "families/whole/run_whole_numbers.hpp"
 #include "shell/screens.hpp"
@@ -85,8 +87,11 @@ void runMainMenu(Session& session) {
       case 2:
         runIntegers(session);
         break;
-      case 3:  // The decimal and fraction families come back to the menu for now.
+      case 3:
+        runDecimals(session);
+        break;
       case 4:
+        runFractions(session);
         break;
       default:
         return;

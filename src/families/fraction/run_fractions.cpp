@@ -1,0 +1,7 @@
+#include "families/fraction/run_fractions.hpp"
+
+namespace tabulon {
+
+void runFractions(Session&) {}
+
+}  // namespace tabulon
