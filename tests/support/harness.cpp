@@ -94,7 +94,13 @@ void expectGolden(const std::string& name, const std::string& actual) {
   for (int line = 1;; ++line) {
     const bool moreWant = static_cast<bool>(std::getline(want, w));
     const bool moreGot = static_cast<bool>(std::getline(got, g));
-    if (!moreWant && !moreGot) break;
+    if (!moreWant && !moreGot) {
+      // Every line matched, so only the ending of the last line differs.
+      ADD_FAILURE() << name << " differs from " << path
+                    << " at its end: one of them ends its last line, the other does not"
+                    << "\n  the whole actual text is in " << path << ".actual";
+      return;
+    }
     if (!moreWant || !moreGot || w != g) {
       ADD_FAILURE() << name << " differs from " << path << " at line " << line
                     << "\n  expected: " << (moreWant ? w : "<end>")
