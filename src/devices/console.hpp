@@ -46,8 +46,6 @@ class Console : public TextDevice {
   // The column the next character goes to; 81 while a wrap is pending.
   int cursorColumn() const { return column_; }
   bool cursorVisible() const { return cursorVisible_; }
-  int foreground() const { return fg_; }
-  int background() const { return bg_; }
   int borderColour() const { return border_; }
   // Rises with every change, so a view can skip redrawing an unchanged screen.
   std::uint64_t revision() const { return revision_; }
