@@ -1,0 +1,143 @@
+#include "shell/batch_options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <charconv>
+#include <map>
+
+#include "devices/number.hpp"
+
+namespace tabulon {
+namespace {
+
+struct RangeError {
+  std::string message;
+};
+
+// A typed number as the dialogue would read it, for the ranges of the fraction maxima and
+// the count (12.5 is a maximum the dialogue takes).
+double numberOf(const std::string& text, const std::string& option) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw RangeError{option + " takes a number, not '" + text + "'"};
+  }
+  return value;
+}
+
+void checkRequest(const BatchRequest& r, const std::string& digitsText) {
+  const bool usesDigits = r.kind != SheetKind::Fraction;
+  if (usesDigits) {
+    const int lowest = r.kind == SheetKind::Integer ? 1 : 2;
+    const int highest = r.kind == SheetKind::Decimal && r.places == 3 ? 3 : 4;
+    if (r.firstDigits < lowest || r.firstDigits > highest) {
+      throw RangeError{"--digits " + digitsText + ": the first number has " +
+                       std::to_string(lowest) + " to " + std::to_string(highest) + " digits" +
+                       (r.kind == SheetKind::Decimal && r.places == 3 ? " with 3 places" : "")};
+    }
+    if (r.secondDigits < 1 || r.secondDigits > r.firstDigits) {
+      throw RangeError{"--digits " + digitsText + ": the second number has 1 to " +
+                       std::to_string(r.firstDigits) + " digits"};
+    }
+  }
+  if (r.kind == SheetKind::Decimal && (r.places < 1 || r.places > 3)) {
+    throw RangeError{"--places takes 1 to 3"};
+  }
+  if (r.kind == SheetKind::Fraction) {
+    const double d = numberOf(r.maxDenominator, "--max-denominator");
+    if (!(d >= 10 && d <= 50)) throw RangeError{"--max-denominator takes 10 to 50"};
+    const double n = numberOf(r.maxNumerator, "--max-numerator");
+    if (!(n >= 10 && n <= d)) {
+      throw RangeError{"--max-numerator takes 10 to the largest denominator (" + r.maxDenominator +
+                       ")"};
+    }
+  }
+  const double count = numberOf(r.count, "--count");
+  if (!(count >= 3 && count <= 99) || toWhole(count) % 3 != 0) {
+    throw RangeError{"--count takes a multiple of 3 from 3 to 99"};
+  }
+  if (r.sheets < 1 || r.sheets > 1000) {
+    throw RangeError{"--sheets takes 1 to 1000 (every sheet of a set has its own number)"};
+  }
+}
+
+}  // namespace
+
+ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
+  CLI::App app{"Makes sheets without the screen: a worksheet and its answer key each.",
+               "tabulon sheet"};
+  const std::map<std::string, SheetKind> kinds = {{"whole", SheetKind::Whole},
+                                                  {"integer", SheetKind::Integer},
+                                                  {"decimal", SheetKind::Decimal},
+                                                  {"fraction", SheetKind::Fraction}};
+  const std::map<std::string, Operation> operations = {{"add", Operation::Add},
+                                                       {"subtract", Operation::Subtract},
+                                                       {"multiply", Operation::Multiply},
+                                                       {"divide", Operation::Divide}};
+  BatchCommand command;
+  BatchRequest& r = command.request;
+  std::string digits = "2,1";
+  std::optional<std::uint64_t> seed;
+  std::string printer;
+  std::string paper;
+  app.add_option("KIND", r.kind, "whole, integer, decimal or fraction")
+      ->required()
+      ->transform(CLI::CheckedTransformer(kinds));
+  app.add_option("OPERATION", r.operation, "add, subtract, multiply or divide")
+      ->required()
+      ->transform(CLI::CheckedTransformer(operations));
+  app.add_option("--digits", digits,
+                 "digits of the first and second number, A,B (whole 2-4, integer 1-4, decimal "
+                 "2-4 or 2-3 with 3 places; B from 1 to A)")
+      ->capture_default_str();
+  app.add_option("--places", r.places, "decimal places, 1 to 3")->capture_default_str();
+  app.add_option("--max-denominator", r.maxDenominator, "fractions: largest denominator, 10 to 50")
+      ->capture_default_str();
+  app.add_option("--max-numerator", r.maxNumerator,
+                 "fractions: largest numerator, 10 to the largest denominator")
+      ->capture_default_str();
+  app.add_option("--count", r.count, "problems on a sheet, a multiple of 3 from 3 to 99")
+      ->capture_default_str();
+  app.add_option("--sheets", r.sheets, "sheets to make, each with its own seed and number")
+      ->capture_default_str();
+  app.add_option("--seed", seed, "seed of the first sheet (default: from the clock)");
+  app.add_option("--printer", printer, "where the sheets go (see tabulon --help)");
+  app.add_option("--paper", paper, "letter or a4")->check(CLI::IsMember({"letter", "a4"}));
+
+  ParsedBatchLine result;
+  try {
+    app.parse(argc - 1, argv + 1);
+  } catch (const CLI::CallForHelp&) {
+    result.output = app.help();
+    return result;
+  } catch (const CLI::ParseError& e) {
+    result.exitStatus = 2;
+    result.error = std::string("tabulon sheet: ") + e.what();
+    return result;
+  }
+  try {
+    const auto comma = digits.find(',');
+    const std::string first = digits.substr(0, comma);
+    const std::string second = comma == std::string::npos ? "" : digits.substr(comma + 1);
+    if (first.size() != 1 || second.size() != 1 || !std::isdigit(first[0]) ||
+        !std::isdigit(second[0])) {
+      throw RangeError{"--digits takes two digit counts such as 2,1, not '" + digits + "'"};
+    }
+    r.firstDigits = first[0] - '0';
+    r.secondDigits = second[0] - '0';
+    checkRequest(r, digits);
+  } catch (const RangeError& e) {
+    result.exitStatus = 2;
+    result.error = "tabulon sheet: " + e.message;
+    return result;
+  }
+  command.seedGiven = seed.has_value();
+  r.seed = seed.value_or(0);
+  if (!printer.empty()) command.printer = printer;
+  if (!paper.empty()) command.paper = paper;
+  result.command = command;
+  return result;
+}
+
+}  // namespace tabulon

@@ -1,0 +1,149 @@
+#include "shell/batch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "harness.hpp"
+#include "shell/batch_options.hpp"
+#include "test_doubles.hpp"
+
+namespace tabulon {
+namespace {
+
+std::string batchBytes(const BatchRequest& request) {
+  FixedSiteFile site(testing::kSampleSite);
+  MemoryPort port;
+  runBatch(request, site, port, [](const BatchSheet&, int) {});
+  return port.bytes();
+}
+
+// The same sheet made through the title screen and the menu, keys typed by a person.
+std::string interactiveBytes(const BatchRequest& request, char menuKey) {
+  testing::Headless h(testing::kSampleSite, request.seed);
+  h.host.type("\r");
+  h.host.type(std::string(1, menuKey));
+  h.host.type(dialogueKeys(request), 1.0);
+  h.host.type("5", 60.0);
+  EXPECT_TRUE(h.runProgram()) << dialogueKeys(request);
+  return h.port.bytes();
+}
+
+TEST(BatchSheets, PrintTheBytesTheDialoguePrints) {
+  struct Kind {
+    SheetKind kind;
+    char menuKey;
+    int firstDigits;
+    int secondDigits;
+  };
+  const Kind kinds[] = {{SheetKind::Whole, '1', 3, 2}, {SheetKind::Integer, '2', 2, 2}};
+  for (const Kind& k : kinds) {
+    for (Operation operation :
+         {Operation::Add, Operation::Subtract, Operation::Multiply, Operation::Divide}) {
+      BatchRequest request;
+      request.kind = k.kind;
+      request.operation = operation;
+      request.firstDigits = k.firstDigits;
+      request.secondDigits = k.secondDigits;
+      request.count = "15";
+      request.seed = 4242;
+      const std::string batch = batchBytes(request);
+      EXPECT_FALSE(batch.empty());
+      EXPECT_EQ(batch, interactiveBytes(request, k.menuKey))
+          << "kind " << static_cast<int>(k.kind) << " operation " << static_cast<int>(operation);
+    }
+  }
+}
+
+TEST(BatchSheets, AClassSetHasOneJobAndOneNumberPerSheet) {
+  BatchRequest request;
+  request.operation = Operation::Multiply;
+  request.sheets = 40;
+  request.seed = 7;
+  FixedSiteFile site(testing::kSampleSite);
+  MemoryPort port;
+  std::vector<BatchSheet> made;
+  runBatch(request, site, port, [&](const BatchSheet& sheet, int done) {
+    made.push_back(sheet);
+    EXPECT_EQ(done, static_cast<int>(made.size()));
+  });
+  ASSERT_EQ(made.size(), 40u);
+  EXPECT_EQ(port.jobs().size(), 40u);
+  EXPECT_EQ(port.endedJobs(), 40);
+  std::set<std::string> numbers;
+  std::set<std::uint64_t> seeds;
+  for (const BatchSheet& sheet : made) {
+    numbers.insert(sheet.job.sheetNumber);
+    seeds.insert(sheet.seed);
+    EXPECT_GE(sheet.seed, 7u);
+  }
+  EXPECT_EQ(numbers.size(), 40u);
+  EXPECT_EQ(seeds.size(), 40u);
+  // Any sheet of the set is made again from its seed alone.
+  BatchRequest again = request;
+  again.sheets = 1;
+  again.seed = made[17].seed;
+  FixedSiteFile site2(testing::kSampleSite);
+  MemoryPort one;
+  runBatch(again, site2, one, [](const BatchSheet&, int) {});
+  EXPECT_EQ(one.jobs().at(0).sheetNumber, made[17].job.sheetNumber);
+}
+
+ParsedBatchLine parse(std::vector<const char*> args) {
+  args.insert(args.begin(), {"tabulon", "sheet"});
+  return parseBatchCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(BatchCommandLine, ReadsEveryOption) {
+  const ParsedBatchLine line =
+      parse({"decimal", "divide", "--digits", "3,2", "--places", "3", "--count", "30", "--sheets",
+             "4", "--seed", "99", "--printer", "pdf:set.pdf", "--paper", "a4"});
+  ASSERT_TRUE(line.command) << line.error;
+  const BatchRequest& r = line.command->request;
+  EXPECT_EQ(r.kind, SheetKind::Decimal);
+  EXPECT_EQ(r.operation, Operation::Divide);
+  EXPECT_EQ(r.firstDigits, 3);
+  EXPECT_EQ(r.secondDigits, 2);
+  EXPECT_EQ(r.places, 3);
+  EXPECT_EQ(r.count, "30");
+  EXPECT_EQ(r.sheets, 4);
+  EXPECT_EQ(r.seed, 99u);
+  EXPECT_TRUE(line.command->seedGiven);
+  EXPECT_EQ(line.command->printer, "pdf:set.pdf");
+  EXPECT_EQ(line.command->paper, "a4");
+  EXPECT_EQ(dialogueKeys(r), "43\r3230\r ");
+}
+
+TEST(BatchCommandLine, ValuesOutsideTheirRangeNameTheRange) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"whole", "add", "--digits", "1,1"}, "the first number has 2 to 4 digits"},
+      {{"integer", "add", "--digits", "2,3"}, "the second number has 1 to 2 digits"},
+      {{"decimal", "add", "--places", "3", "--digits", "4,1"}, "2 to 3 digits with 3 places"},
+      {{"decimal", "add", "--places", "4"}, "--places takes 1 to 3"},
+      {{"fraction", "add", "--max-denominator", "51"}, "--max-denominator takes 10 to 50"},
+      {{"fraction", "add", "--max-denominator", "20", "--max-numerator", "21"},
+       "--max-numerator takes 10 to the largest denominator (20)"},
+      {{"whole", "add", "--count", "100"}, "a multiple of 3 from 3 to 99"},
+      {{"whole", "add", "--count", "4"}, "a multiple of 3 from 3 to 99"},
+      {{"whole", "add", "--sheets", "0"}, "--sheets takes 1 to 1000"},
+      {{"whole", "add", "--digits", "22"}, "two digit counts such as 2,1"},
+      {{"shapes", "add"}, "KIND"},
+      {{"whole", "square"}, "OPERATION"},
+      {{"whole", "add", "--paper", "legal"}, "--paper"},
+  };
+  for (const Case& c : cases) {
+    const ParsedBatchLine line = parse(c.args);
+    EXPECT_FALSE(line.command) << c.message;
+    EXPECT_EQ(line.exitStatus, 2) << c.message;
+    EXPECT_NE(line.error.find(c.message), std::string::npos) << line.error;
+    EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
+  }
+}
+
+}  // namespace
+}  // namespace tabulon
