@@ -226,13 +226,11 @@ TEST(WholeNumberDialogue, FiveLeavesAtOnceAndEscapePrintsNothing) {
 }
 
 TEST(WholeNumberDialogue, ACountWithAFractionPrintsTheRoundedNumberOfProblems) {
-  const auto h = playSheet("1215.6\r ");
-  const std::string text = h->printed();
-  EXPECT_NE(text.find("6."), std::string::npos);
-  EXPECT_EQ(text.find("7."), std::string::npos);
-  EXPECT_EQ(h->row(10).substr(59, 11), " (1 -  5.6)");
-  // Every printed operand was drawn: no empty problem 6.
-  EXPECT_EQ(text.find("6.      0"), std::string::npos);
+  // 5.6 passes as 6 does and makes the very sheet that 6 makes: six drawn problems, no
+  // empty sixth one.
+  const auto typed = playSheet("1215.6\r ");
+  EXPECT_EQ(typed->port.bytes(), playSheet("1216\r ")->port.bytes());
+  EXPECT_EQ(typed->row(10).substr(59, 11), " (1 -  5.6)");
 }
 
 }  // namespace
