@@ -1,0 +1,143 @@
+// How the print-queue port gathers a sheet and names it, with the queue itself stood in
+// for, so that no scheduler is needed.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "devices/errors.hpp"
+#include "queue/print_queue_port.hpp"
+
+namespace tabulon {
+namespace {
+
+struct Submitted {
+  std::string bytes;
+  std::string title;
+  std::string name;
+};
+
+struct StandIn {
+  std::vector<Submitted> submitted;
+  std::vector<std::string> kept;
+  std::string failure;  // the queue's failure for every job, when not empty
+
+  PrintQueuePort port(const char* destination) {
+    return PrintQueuePort(
+        parseQueueTarget(destination).value(),
+        [](std::string_view bytes, const PrintJobInfo&) { return "%PDF " + std::string(bytes); },
+        [this](std::string_view bytes, const PrintJobInfo&) {
+          kept.emplace_back(bytes);
+          return std::string("sheet-417.pdf");
+        },
+        [this](const QueueTarget&, const QueueDocument& document) {
+          if (!failure.empty()) throw QueueFailure(failure);
+          submitted.push_back({std::string(document.bytes), document.title, document.name});
+        });
+  }
+};
+
+const PrintJobInfo kInfo{"MATH WORKSHEET - INTEGER DIVISION", " 417", "3 and 2 digits"};
+
+TEST(PrintQueuePortRules, OneJobPerSheetNamedAfterItsTitleAndNumber) {
+  StandIn queue;
+  PrintQueuePort port = queue.port("lp:office");
+  port.write("\x1bP");  // before the job: part of the sheet all the same
+  port.beginJob(kInfo);
+  port.write("WORKSHEET\r\n\f");
+  port.write("KEY\r\n\f");
+  port.endJob();
+  port.beginJob(PrintJobInfo{"", "", ""});
+  port.endJob();  // nothing printed: nothing queued
+  port.beginJob(PrintJobInfo{"", "", ""});
+  port.write("X");
+  port.endJob();
+
+  ASSERT_EQ(queue.submitted.size(), 2u);
+  EXPECT_EQ(queue.submitted[0].bytes, "%PDF \x1bPWORKSHEET\r\n\fKEY\r\n\f");
+  EXPECT_EQ(queue.submitted[0].title, "MATH WORKSHEET - INTEGER DIVISION - sheet 417");
+  EXPECT_EQ(queue.submitted[0].name, "sheet-417.pdf");
+  EXPECT_EQ(queue.submitted[1].bytes, "%PDF X");
+  EXPECT_EQ(queue.submitted[1].title, "Tabulon");
+  EXPECT_EQ(queue.submitted[1].name, "sheet.pdf");
+}
+
+TEST(PrintQueuePortRules, RawSheetsGoUnrendered) {
+  StandIn queue;
+  PrintQueuePort port = queue.port("lp-raw:dotmatrix");
+  port.beginJob(kInfo);
+  port.write("\x1bM 1) 12\r\n\f");
+  port.endJob();
+  ASSERT_EQ(queue.submitted.size(), 1u);
+  EXPECT_EQ(queue.submitted[0].bytes, "\x1bM 1) 12\r\n\f");
+  EXPECT_EQ(queue.submitted[0].name, "sheet-417.prn");
+}
+
+TEST(PrintQueuePortRules, AFailedSheetIsKeptAndTheNextStartsClean) {
+  StandIn queue;
+  queue.failure = "Print queue office is not accepting jobs";
+  PrintQueuePort port = queue.port("lp:office");
+  port.beginJob(kInfo);
+  port.write("FIRST\f");
+  EXPECT_THROW(port.endJob(), FatalError);
+
+  queue.failure.clear();
+  port.beginJob(kInfo);
+  port.write("SECOND\f");
+  port.endJob();
+  EXPECT_EQ(queue.kept, std::vector<std::string>{"FIRST\f"});
+  ASSERT_EQ(queue.submitted.size(), 1u);
+  EXPECT_EQ(queue.submitted[0].bytes, "%PDF SECOND\f");
+}
+
+TEST(PrintQueuePortRules, ARendererFailureKeepsThePrinterBytes) {
+  std::vector<std::string> kept;
+  int submitted = 0;
+  PrintQueuePort port(
+      QueueTarget{"office", QueueFormat::Pdf},
+      [](std::string_view, const PrintJobInfo&) -> std::string {
+        throw std::runtime_error("Out of memory");
+      },
+      [&](std::string_view bytes, const PrintJobInfo&) {
+        kept.emplace_back(bytes);
+        return std::string("/tmp/sheet-417.pdf");
+      },
+      [&](const QueueTarget&, const QueueDocument&) { ++submitted; });
+  port.beginJob(kInfo);
+  port.write("SHEET\f");
+  try {
+    port.endJob();
+    ADD_FAILURE() << "the sheet should not count as printed";
+  } catch (const FatalError& error) {
+    EXPECT_STREQ(error.what(), "Out of memory; sheet kept as /tmp/sheet-417.pdf");
+    EXPECT_EQ(error.where(), "printing to lp:office");
+  }
+  EXPECT_EQ(kept, std::vector<std::string>{"SHEET\f"});
+  EXPECT_EQ(submitted, 0);
+}
+
+TEST(PrintQueuePortRules, AKeeperThatFailsStillLeavesTheQueuesFailureFirst) {
+  int calls = 0;
+  PrintQueuePort port(
+      QueueTarget{"nowhere", QueueFormat::Raw}, nullptr,
+      [&](std::string_view, const PrintJobInfo&) -> std::string {
+        ++calls;
+        throw FatalError("Disk full", "keeping sheet-417.pdf");
+      },
+      [](const QueueTarget&, const QueueDocument&) {
+        throw QueueFailure("No print queue named nowhere");
+      });
+  port.beginJob(kInfo);
+  port.write("SHEET\f");
+  try {
+    port.endJob();
+    ADD_FAILURE() << "the sheet should not count as printed";
+  } catch (const FatalError& error) {
+    EXPECT_STREQ(error.what(), "No print queue named nowhere; sheet not kept: Disk full");
+    EXPECT_EQ(error.where(), "printing to lp-raw:nowhere");
+  }
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace tabulon
