@@ -1,13 +1,14 @@
 #pragma once
-// The fraction dialogue, beside an example box that shows a sample fraction:
-//   Enter maximum denominator (10 - 50)     25          |        17          |
-//                                                       |       ----         |
-//   Enter maximum numerator (10 -  25)      20          |        23          |
-//   Problems you want?                                  |                    |
-//      (Multiples of 3 up to 99)            12          |    (1 -  12)       |
+// The fraction dialogue, beside an example box that shows a sample fraction drawn below
+// the maxima (18 over 11 here):
+//   "    Enter maximum denominator (10 - 50)     30                18"
+//   "                                                             ----"
+//   "    Enter maximum numerator (10 -  30)      20                11"
+//   "    Problems you want?"
+//   "       (Multiples of 3 up to 99)            12              (1 -  12)"
 // The largest denominator is read until it is 10 to 50, the largest numerator until it is
 // 10 to that denominator, both kept as typed (12.5 is a maximum too); the count as every
-// family reads it. The sample's numerator and denominator are drawn below the maxima.
+// family reads it.
 
 #include "families/fraction/fraction_sheet.hpp"
 #include "worksheet/session.hpp"

@@ -10,10 +10,17 @@ TEST(FractionArithmetic, EuclidFindsTheDivisorOrKeepsTheLastOne) {
     std::int16_t x, y, lastDivisor, expected;
   };
   const Case cases[] = {
-      {12, 18, 5, 6},  {18, 12, 5, 6}, {7, 7, 0, 7},   {13, 7, 2, 1}, {2352, 4705, 9, 1},
-      {49, 48, 0, 1},  {4, 2, 0, 2},
+      {12, 18, 5, 6},
+      {18, 12, 5, 6},
+      {7, 7, 0, 7},
+      {13, 7, 2, 1},
+      {2352, 4705, 9, 1},
+      {49, 48, 0, 1},
+      {4, 2, 0, 2},
       // Nothing to search with a 0: the divisor found last stands.
-      {0, 4, 5, 5},    {4, 0, 3, 3},  {0, 0, 9, 9},
+      {0, 4, 5, 5},
+      {4, 0, 3, 3},
+      {0, 0, 9, 9},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(greatestCommonDivisor(c.x, c.y, c.lastDivisor), c.expected)
@@ -34,8 +41,13 @@ TEST(FractionArithmetic, ReducedAnswersAreInLowestTerms) {
     std::int16_t numerator, denominator, expectedNumerator, expectedDenominator;
   };
   const Case cases[] = {
-      {6, 12, 1, 2}, {6, 4, 3, 2}, {6, 3, 2, 1},          {30, 7, 30, 7},
-      {9, 9, 1, 1},  {0, 4, 0, 1}, {4705, 2352, 4705, 2352},
+      {6, 12, 1, 2},
+      {6, 4, 3, 2},
+      {6, 3, 2, 1},
+      {30, 7, 30, 7},
+      {9, 9, 1, 1},
+      {0, 4, 0, 1},
+      {4705, 2352, 4705, 2352},
   };
   for (const Case& c : cases) {
     FractionSheet sheet = sheetOfOne(Operation::Subtract);

@@ -2,33 +2,26 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <numeric>
 #include <sstream>
 
 #include "families/fraction/fraction_printing.hpp"
-#include "families/fraction/run_fractions.hpp"
-#include "harness.hpp"
+#include "play_fractions.hpp"
 
 namespace tabulon {
 namespace {
 
 using testing::Headless;
 
-std::unique_ptr<Headless> playSheet(const std::string& keys, std::uint64_t seed = 7) {
-  auto h = std::make_unique<Headless>(testing::kSampleSite, seed);
-  h->host.type(keys);
-  EXPECT_TRUE(h->run(runFractions)) << "keys " << keys;
-  return h;
-}
+using testing::playFractions;
 
-[[maybe_unused]] int countOf(const std::string& text, const std::string& part) {
+int countOf(const std::string& text, const std::string& part) {
   int n = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
 
-[[maybe_unused]] std::vector<std::string> linesOf(const std::string& text) {
+std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -48,10 +41,56 @@ TEST(FractionSheets, PrintedSheetsForEveryOperation) {
       {"fraction/subtraction_12.5_12_x3", "212.5\r12\r3\r "},
   };
   for (const auto& c : cases) {
-    const auto h = playSheet(c.keys);
+    const auto h = playFractions(c.keys);
+    EXPECT_EQ(h->port.endedJobs(), 1) << c.golden;
     testing::expectGolden(c.golden, h->printed());
     // The same seed gives the same bytes.
-    EXPECT_EQ(playSheet(c.keys)->port.bytes(), h->port.bytes()) << c.golden;
+    EXPECT_EQ(playFractions(c.keys)->port.bytes(), h->port.bytes()) << c.golden;
+  }
+}
+
+TEST(FractionSheets, PageRulesFollowTheProblemCount) {
+  struct Case {
+    const char* count;
+    int worksheetFormFeeds;
+    int worksheetContinuations;
+    int keyFormFeeds;  // the last one comes before the pica command
+  };
+  const Case cases[] = {
+      {"3", 1, 0, 1},  {"15", 1, 0, 1}, {"18", 2, 1, 1},
+      {"30", 2, 1, 2}, {"60", 4, 3, 3}, {"90", 6, 5, 4},
+  };
+  for (const auto& c : cases) {
+    const auto h = playFractions(std::string("350\r50\r") + c.count + "\r ");
+    ASSERT_EQ(h->port.endedJobs(), 1) << c.count;
+    const std::string text = h->printed();
+    const auto keyStart = text.find("<ESC>P\n\n");
+    const std::string worksheet = text.substr(0, keyStart);
+    const std::string key = text.substr(keyStart);
+    EXPECT_EQ(countOf(worksheet, "<FF>"), c.worksheetFormFeeds) << c.count;
+    EXPECT_EQ(countOf(worksheet, "MATH WORKSHEET - MULTIPLICATION OF FRACTIONS" +
+                                     std::string(12, ' ') + "SHEET #"),
+              c.worksheetContinuations)
+        << c.count;
+    // A worksheet page ends after the row of its fifteenth problem.
+    std::size_t formFeed = 0;
+    for (int page = 1; page < c.worksheetFormFeeds; ++page) {
+      formFeed = worksheet.find("<FF>", formFeed + 1);
+      EXPECT_LT(worksheet.find("\n" + std::to_string(15 * page - 2) + "."), formFeed);
+      EXPECT_GT(worksheet.find("\n" + std::to_string(15 * page + 1) + "."), formFeed);
+    }
+    EXPECT_EQ(countOf(key, "<FF>"), c.keyFormFeeds) << c.count;
+    EXPECT_EQ(
+        countOf(key, "ANSWER KEY - MULTIPLICATION OF FRACTIONS" + std::string(2, ' ') + "SHEET #"),
+        c.keyFormFeeds - 1)
+        << c.count;
+    // A key page that the last row filled holds only its heading.
+    if (std::string(c.count) == "30" || std::string(c.count) == "90") {
+      EXPECT_TRUE(key.ends_with(" - " + std::to_string(std::stoi(c.count) / 30 + 1) +
+                                " $\n\n\n<FF>\n<ESC>P\n"))
+          << key;
+    }
+    EXPECT_TRUE(text.ends_with("<FF>\n<ESC>P\n")) << c.count;
   }
 }
 
@@ -88,14 +127,16 @@ TEST(FractionSheets, FieldsStandInTheirColumnsForOneAndTwoDigitProblems) {
   };
   // Label in columns 1-2, fields in 5-9 and 13-17 (digits 3 and 1 in 9 and 17), bars and
   // operator in 6-18; the same for problems 2 and 3 from columns 29 and 59.
-  const int first = at("1.      3       1           2.      3       1             3.      3       1");
+  const int first =
+      at("1.      3       1           2.      3       1             3.      3       1");
   ASSERT_GE(first, 0) << h.printed();
   EXPECT_EQ(lines[first + 1],
             "     ----- + -----               ----- + -----                 ----- + -----");
   EXPECT_EQ(lines[first + 2],
             "        4       2                   4       2                     4       2");
   // Problems 9 and 10 keep the same fields; 4705 and 2352 fill theirs.
-  const int nine = at("7.      3       1           8.      3       1             9.      3       1");
+  const int nine =
+      at("7.      3       1           8.      3       1             9.      3       1");
   ASSERT_GE(nine, 0);
   const int ten = at("10.    48      49           11.     3       1             12.     3       1");
   ASSERT_GE(ten, 0) << h.printed();
