@@ -9,8 +9,8 @@
 namespace tabulon {
 namespace {
 
-// A result that would not fit 16 bits ends the run as the 16-bit sums always did; with
-// the dialogue's limits none comes near.
+// A value beyond 16 bits is an overflow, which ends the run; with the dialogue's limits
+// the largest value is 4705, far below.
 std::int16_t narrow(int value) {
   if (value < std::numeric_limits<std::int16_t>::min() ||
       value > std::numeric_limits<std::int16_t>::max()) {

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "devices/number_text.hpp"
 #include "worksheet/pages.hpp"
+#include "worksheet/problem_rows.hpp"
 #include "worksheet/sheet_run.hpp"
 
 namespace tabulon {
@@ -51,26 +54,26 @@ struct FractionRows {
 
   void printWorksheetRow(Printer& printer, int i) {
     setLabelBlanks(i);
-    const FractionSheet& s = sheet;
     for (int p = 0; p < 3; ++p) {
       const int k = i + p;
       printer.tabTo(kProblemColumns[p]);
-      printPieces(printer, {bareNumberText(static_cast<std::int16_t>(k)), ".", s.NumberPad[k]});
-      printField(printer, s.FirstNumerator[k]);
+      printPieces(printer, {problemLabel(k), sheet.NumberPad[k]});
+      printField(printer, sheet.FirstNumerator[k]);
       printer.tabTo(kSecondFieldColumns[p]);
-      printField(printer, s.SecondNumerator[k]);
+      printField(printer, sheet.SecondNumerator[k]);
     }
     printer.printText("");
     for (int p = 0; p < 3; ++p) {
       const int k = i + p;
       printer.tabTo(kProblemColumns[p]);
-      printPieces(printer, {LabelBlank[k], s.NumberPad[k], fractionBar, operatorText, fractionBar});
+      printPieces(printer,
+                  {LabelBlank[k], sheet.NumberPad[k], fractionBar, operatorText, fractionBar});
     }
     printer.printText("");
     auto printDenominators = [&](int p) {
-      printField(printer, s.FirstDenominator[i + p]);
+      printField(printer, sheet.FirstDenominator[i + p]);
       printer.tabTo(kSecondFieldColumns[p]);
-      printField(printer, s.SecondDenominator[i + p]);
+      printField(printer, sheet.SecondDenominator[i + p]);
     };
     // Problem i reaches its field through LabelBlank alone: from column 2 below 10, from
     // column 1 on (one blank more in LabelBlank).
@@ -79,7 +82,7 @@ struct FractionRows {
     printDenominators(0);
     for (int p = 1; p < 3; ++p) {
       printer.tabTo(kLaterDenominatorColumns[p - 1]);
-      printPieces(printer, {LabelBlank[i + p], s.NumberPad[i + p]});
+      printPieces(printer, {LabelBlank[i + p], sheet.NumberPad[i + p]});
       printDenominators(p);
     }
     printer.printText("");
@@ -88,24 +91,24 @@ struct FractionRows {
 
   void printKeyRow(Printer& printer, int i) {
     setLabelBlanks(i);
-    const FractionSheet& s = sheet;
     const std::string keyBar = fractionBar + "-";
     for (int p = 0; p < 3; ++p) {
       const int k = i + p;
       printer.tabTo(kAnswerColumns[p]);
-      printPieces(printer, {bareNumberText(static_cast<std::int16_t>(k)), ". ", s.NumberPad[k]});
-      printField(printer, s.AnswerNumerator[k]);
+      printPieces(printer,
+                  {bareNumberText(static_cast<std::int16_t>(k)), ". ", sheet.NumberPad[k]});
+      printField(printer, sheet.AnswerNumerator[k]);
     }
     printer.printText("");
     for (int p = 0; p < 3; ++p) {
       printer.tabTo(kAnswerColumns[p]);
-      printPieces(printer, {LabelBlank[i + p], s.NumberPad[i + p], keyBar});
+      printPieces(printer, {LabelBlank[i + p], sheet.NumberPad[i + p], keyBar});
     }
     printer.printText("");
     for (int p = 0; p < 3; ++p) {
       printer.tabTo(kAnswerColumns[p]);
-      printPieces(printer, {LabelBlank[i + p], s.NumberPad[i + p]});
-      printField(printer, s.AnswerDenominator[i + p]);
+      printPieces(printer, {LabelBlank[i + p], sheet.NumberPad[i + p]});
+      printField(printer, sheet.AnswerDenominator[i + p]);
     }
     printer.printText("");
     printBlankLines(printer, 2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/errors.hpp"
+
 namespace tabulon {
 namespace {
 
@@ -109,6 +111,15 @@ TEST(FractionArithmetic, ANegativeDifferenceIsRefused) {
   EXPECT_FALSE(solveProblem(sheet, 1));
   EXPECT_EQ(sheet.SecondNumerator[1], 1);  // the second fraction was reduced all the same
   EXPECT_EQ(sheet.SecondDenominator[1], 2);
+}
+
+TEST(FractionArithmetic, AValueBeyondSixteenBitsIsAnOverflow) {
+  FractionSheet sheet = sheetOfOne(Operation::Multiply);
+  sheet.FirstNumerator[1] = 200;
+  sheet.FirstDenominator[1] = 201;
+  sheet.SecondNumerator[1] = 200;
+  sheet.SecondDenominator[1] = 199;
+  EXPECT_THROW(solveProblem(sheet, 1), FatalError);
 }
 
 }  // namespace
