@@ -1,0 +1,22 @@
+#pragma once
+// The fraction dialogue, beside an example box that shows a sample fraction drawn below
+// the maxima (18 over 11 here):
+//   "    Enter maximum denominator (10 - 50)     30                18"
+//   "                                                             ----"
+//   "    Enter maximum numerator (10 -  30)      20                11"
+//   "    Problems you want?"
+//   "       (Multiples of 3 up to 99)            12              (1 -  12)"
+// The largest denominator is read until it is 10 to 50, the largest numerator until it is
+// 10 to that denominator, both kept as typed (12.5 is a maximum too); the count as every
+// family reads it.
+
+#include "families/fraction/fraction_sheet.hpp"
+#include "worksheet/session.hpp"
+
+namespace tabulon {
+
+// Seeds the random sequence for the sample, asks the three questions and fills
+// maxDenominator, maxNumerator, problemCount and count.
+void runFractionDialogue(Session& session, FractionSheet& sheet);
+
+}  // namespace tabulon

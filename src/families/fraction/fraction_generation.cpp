@@ -1,0 +1,106 @@
+#include "families/fraction/fraction_generation.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "devices/errors.hpp"
+#include "devices/number_text.hpp"
+#include "families/fraction/fraction_arithmetic.hpp"
+#include "worksheet/family_run.hpp"
+#include "worksheet/operands.hpp"
+#include "worksheet/redraw.hpp"
+
+namespace tabulon {
+namespace {
+
+constexpr int kCountRow = 10;
+constexpr int kFillsPerProblem = 20;
+
+// What one try at a problem gave.
+enum class Outcome { Made, DrawAgain, NewPools };
+
+std::optional<std::int16_t> tryNumerator(Session& session) {
+  const auto value = static_cast<std::int16_t>(toWhole(session.OperandB[randomPoolIndex(session)]));
+  if (value != 0) return value;
+  return std::nullopt;
+}
+
+std::optional<std::int16_t> tryDenominator(Session& session, std::int16_t numerator) {
+  const auto value = static_cast<std::int16_t>(toWhole(session.OperandA[randomPoolIndex(session)]));
+  if (value != 0 && value != 1 && value != numerator) return value;
+  return std::nullopt;
+}
+
+// One fraction: a numerator, then a denominator for it. NewPools when the pools hold no
+// numerator but 0, DrawAgain when none of their denominators suits this numerator.
+Outcome drawFraction(Session& session, std::int16_t& numerator, std::int16_t& denominator) {
+  const auto top = drawWithin(kAttemptsPerOperand, [&] { return tryNumerator(session); });
+  if (!top) return Outcome::NewPools;
+  const auto bottom =
+      drawWithin(kAttemptsPerOperand, [&] { return tryDenominator(session, *top); });
+  if (!bottom) return Outcome::DrawAgain;
+  numerator = *top;
+  denominator = *bottom;
+  return Outcome::Made;
+}
+
+Outcome tryProblem(Session& session, FractionSheet& sheet, int k) {
+  Outcome outcome = drawFraction(session, sheet.FirstNumerator[k], sheet.FirstDenominator[k]);
+  if (outcome != Outcome::Made) return outcome;
+  outcome = drawFraction(session, sheet.SecondNumerator[k], sheet.SecondDenominator[k]);
+  if (outcome != Outcome::Made) return outcome;
+  return solveProblem(sheet, k) ? Outcome::Made : Outcome::DrawAgain;
+}
+
+void drawProblem(Session& session, FractionSheet& sheet, int k) {
+  for (int fill = 0; fill < kFillsPerProblem; ++fill) {
+    if (fill > 0) fillFractionPools(session, sheet.maxDenominator, sheet.maxNumerator);
+    for (int attempt = 0; attempt < kAttemptsPerOperand; ++attempt) {
+      const Outcome outcome = tryProblem(session, sheet, k);
+      if (outcome == Outcome::Made) return;
+      if (outcome == Outcome::NewPools) break;
+    }
+  }
+  throw FatalError("Random numbers exhausted", "generateFractions");
+}
+
+}  // namespace
+
+float randomWholeBelow(Session& session, float maximum) {
+  // In double, so that no product rounds up to the maximum itself.
+  return static_cast<float>(
+      std::floor(static_cast<double>(session.randomUnit()) * static_cast<double>(maximum)));
+}
+
+float drawNonZeroBelow(Session& session, float maximum) {
+  const std::optional<float> value = drawWithin(kAttemptsPerOperand, [&]() -> std::optional<float> {
+    const float s = randomWholeBelow(session, maximum);
+    if (s > 0) return s;
+    return std::nullopt;
+  });
+  if (!value) throw FatalError("Random numbers exhausted", "drawNonZeroBelow");
+  return *value;
+}
+
+void fillFractionPools(Session& session, float maxDenominator, float maxNumerator) {
+  for (int k = 1; k <= 100; ++k) {
+    session.OperandA[k] = drawNonZeroBelow(session, maxDenominator);
+    session.OperandB[k] = randomWholeBelow(session, maxNumerator);
+  }
+}
+
+void generateFractions(Session& session, FractionSheet& sheet) {
+  sheet.resizeProblems();
+  session.seedRandom();
+  sheet.sheetLabel = numberString(randomDigits(session, 3));
+  fillFractionPools(session, sheet.maxDenominator, sheet.maxNumerator);
+
+  for (int k = 1; k <= sheet.count; ++k) {
+    drawProblem(session, sheet, k);
+    sheet.NumberPad[k] = k < 10 ? "  " : " ";
+    showProgress(session, kCountRow, k);
+  }
+}
+
+}  // namespace tabulon

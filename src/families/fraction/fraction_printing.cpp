@@ -1,0 +1,156 @@
+#include "families/fraction/fraction_printing.hpp"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "devices/number_text.hpp"
+#include "worksheet/pages.hpp"
+#include "worksheet/problem_rows.hpp"
+#include "worksheet/sheet_run.hpp"
+
+namespace tabulon {
+namespace {
+
+constexpr char kFieldPicture[] = "####,";
+constexpr int kFractionsPerPage = 15;
+constexpr int kFractionAnswersPerKeyPage = 30;
+
+// Where each of the three problems of a row starts, and its second fraction's field.
+constexpr std::array<int, 3> kProblemColumns = {1, 29, 59};
+constexpr std::array<int, 3> kSecondFieldColumns = {13, 41, 71};
+// On the denominators line the second and third problems start a column earlier.
+constexpr std::array<int, 2> kLaterDenominatorColumns = {28, 58};
+constexpr std::array<int, 3> kAnswerColumns = {1, 30, 61};
+
+std::string fractionBarFor(float maxDenominator) {
+  return std::string(numberString(maxDenominator).size() + 2, '-');
+}
+
+// Blanks as wide as the problem's number with its sign place, plus one: 3 below 10, 4 from
+// 10 on.
+std::string labelBlankOf(int problem) {
+  return std::string(numberString(static_cast<std::int16_t>(problem)).size() + 1, ' ');
+}
+
+void printField(Printer& printer, std::int16_t value) {
+  printer.printPicture(kFieldPicture, value, PrintEnding::Continue);
+}
+
+// Prints the pieces one after another, each under the printer's fit rule.
+void printPieces(Printer& printer, std::initializer_list<std::string> pieces) {
+  for (const std::string& piece : pieces) printer.printText(piece, PrintEnding::Continue);
+}
+
+// The rows of one sheet; LabelBlank is filled row by row as the rows are printed.
+struct FractionRows {
+  explicit FractionRows(const FractionSheet& sheetRef)
+      : sheet(sheetRef),
+        operatorText(forOperation(fractionOperations(), sheet.OperationCode).operatorText),
+        fractionBar(fractionBarFor(sheet.maxDenominator)),
+        LabelBlank(static_cast<std::size_t>(sheet.count + 1)) {}
+
+  void printWorksheetRow(Printer& printer, int i) {
+    setLabelBlanks(i);
+    for (int p = 0; p < 3; ++p) {
+      const int k = i + p;
+      printer.tabTo(kProblemColumns[p]);
+      printPieces(printer, {problemLabel(k), sheet.NumberPad[k]});
+      printField(printer, sheet.FirstNumerator[k]);
+      printer.tabTo(kSecondFieldColumns[p]);
+      printField(printer, sheet.SecondNumerator[k]);
+    }
+    printer.printText("");
+    for (int p = 0; p < 3; ++p) {
+      const int k = i + p;
+      printer.tabTo(kProblemColumns[p]);
+      printPieces(printer,
+                  {LabelBlank[k], sheet.NumberPad[k], fractionBar, operatorText, fractionBar});
+    }
+    printer.printText("");
+    auto printDenominators = [&](int p) {
+      printField(printer, sheet.FirstDenominator[i + p]);
+      printer.tabTo(kSecondFieldColumns[p]);
+      printField(printer, sheet.SecondDenominator[i + p]);
+    };
+    // Problem i reaches its field through LabelBlank alone: from column 2 below 10, from
+    // column 1 on (one blank more in LabelBlank).
+    printer.tabTo(i < 10 ? 2 : 1);
+    printPieces(printer, {LabelBlank[i]});
+    printDenominators(0);
+    for (int p = 1; p < 3; ++p) {
+      printer.tabTo(kLaterDenominatorColumns[p - 1]);
+      printPieces(printer, {LabelBlank[i + p], sheet.NumberPad[i + p]});
+      printDenominators(p);
+    }
+    printer.printText("");
+    printBlankLines(printer, 7);
+  }
+
+  void printKeyRow(Printer& printer, int i) {
+    setLabelBlanks(i);
+    const std::string keyBar = fractionBar + "-";
+    for (int p = 0; p < 3; ++p) {
+      const int k = i + p;
+      printer.tabTo(kAnswerColumns[p]);
+      printPieces(printer,
+                  {bareNumberText(static_cast<std::int16_t>(k)), ". ", sheet.NumberPad[k]});
+      printField(printer, sheet.AnswerNumerator[k]);
+    }
+    printer.printText("");
+    for (int p = 0; p < 3; ++p) {
+      printer.tabTo(kAnswerColumns[p]);
+      printPieces(printer, {LabelBlank[i + p], sheet.NumberPad[i + p], keyBar});
+    }
+    printer.printText("");
+    for (int p = 0; p < 3; ++p) {
+      printer.tabTo(kAnswerColumns[p]);
+      printPieces(printer, {LabelBlank[i + p], sheet.NumberPad[i + p]});
+      printField(printer, sheet.AnswerDenominator[i + p]);
+    }
+    printer.printText("");
+    printBlankLines(printer, 2);
+  }
+
+  void setLabelBlanks(int i) {
+    for (int p = 0; p < 3; ++p) LabelBlank[i + p] = labelBlankOf(i + p);
+  }
+
+  const FractionSheet& sheet;
+  std::string operatorText;
+  std::string fractionBar;  // the worksheet's; the key's is one dash longer
+  std::vector<std::string> LabelBlank;
+};
+
+}  // namespace
+
+void printFractionSheet(Session& session, const FractionSheet& sheet, const std::string& siteText) {
+  const OperationTexts& texts = forOperation(fractionOperations(), sheet.OperationCode);
+  FractionRows rows(sheet);
+
+  SheetPlan plan;
+  plan.siteText = siteText;
+  plan.worksheetTitle = worksheetTitleOf(texts.headingSuffix);
+  plan.keyTitle = keyTitleOf(texts.headingSuffix);
+  plan.dateLine = kFractionDateLine;
+  plan.sheetLabel = sheet.sheetLabel;
+  plan.problemCount = sheet.problemCount;
+  plan.count = sheet.count;
+  plan.settings = "denominators below " + bareNumberText(sheet.maxDenominator) +
+                  ", numerators below " + bareNumberText(sheet.maxNumerator) + ", " +
+                  std::to_string(sheet.count) + " problems";
+  plan.headingBlankLines = 2;
+  plan.eliteWorksheet = true;
+  plan.problemsPerPage = kFractionsPerPage;
+  plan.answersPerKeyPage = kFractionAnswersPerKeyPage;
+  plan.picaKeyHeading = true;
+  plan.eliteKey = true;
+  plan.formFeedBeforePica = true;
+  plan.printWorksheetRow = [&rows](Printer& printer, int i) { rows.printWorksheetRow(printer, i); };
+  plan.printKeyRow = [&rows](Printer& printer, int i) { rows.printKeyRow(printer, i); };
+  printSheet(session, plan);
+}
+
+}  // namespace tabulon
