@@ -66,4 +66,19 @@ void showCountInBox(Console& console, int row, float problemCount) {
   console.printText(" (1 - " + plainNumberText(problemCount) + ")");
 }
 
+float askProblemCount(Session& session, int questionRow) {
+  Console& console = session.console;
+  const int answerRow = questionRow + 1;
+  showRule(console, questionRow - 1, kLowerHalfBlock);
+  useBrightColours(console);
+  console.moveCursor(questionRow, 5);
+  console.printText("Problems you want?");
+  console.moveCursor(answerRow, 8);
+  console.printText("(Multiples of 3 up to 99)");
+  const float count = readProblemCount(session, answerRow);
+  showCountInBox(console, answerRow, count);
+  showRule(console, answerRow + 1, kLowerHalfBlock);
+  return count;
+}
+
 }  // namespace tabulon

@@ -36,4 +36,9 @@ float readProblemCount(Session& session, int row);
 // The count in the box as " (1 - " count ")" from column 60 of a fresh box row.
 void showCountInBox(Console& console, int row, float problemCount);
 
+// The count question of every dialogue: a rule above it, "Problems you want?" on the
+// question row, the hint and the answer field on the row below, the count shown in the
+// box, and a rule under it. Returns the count as typed.
+float askProblemCount(Session& session, int questionRow);
+
 }  // namespace tabulon

@@ -63,18 +63,8 @@ void runDigitDialogue(Session& session, const DigitFamilyRules& rules, ProblemSe
 
   boxRow(console, 8, "      ________      ");
   boxRow(console, 9);
-  showRule(console, 8, kLowerHalfBlock);
-  useBrightColours(console);
-  console.moveCursor(9, 5);
-  console.printText("Problems you want?");
-  console.moveCursor(10, 8);
-  console.printText("(Multiples of 3 up to 99)");
-
-  problems.problemCount = readProblemCount(session, kCountRow);
+  problems.problemCount = askProblemCount(session, kCountRow - 1);
   problems.count = toWhole(problems.problemCount);
-
-  showCountInBox(console, kCountRow, problems.problemCount);
-  showRule(console, 11, kLowerHalfBlock);
   boxRow(console, 11);
   boxBottomShadow(console, 12);
   useBrightColours(console);

@@ -8,11 +8,8 @@ namespace tabulon {
 
 void runDigitFamily(Session& session, const DigitFamilyRules& rules) {
   const std::string siteText = enterFamily(session, rules.familyName);
-  PerOperation<std::string> lines;
-  for (int k = 0; k < 4; ++k) lines[k] = rules.operations[k].line;
-
   ProblemSet problems;
-  problems.OperationCode = chooseOperation(session, lines);
+  problems.OperationCode = chooseOperation(session, operationLines(rules.operations));
   if (problems.OperationCode == Operation::Menu) return;
 
   runDigitDialogue(session, rules, problems);

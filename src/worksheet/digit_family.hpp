@@ -17,12 +17,6 @@
 
 namespace tabulon {
 
-struct OperationTexts {
-  std::string line;           // shown on row 1 in place of the operation bar
-  std::string headingSuffix;  // appended to the printed titles
-  std::string operatorText;   // "+", "-", "x", or ")" for the long-division bracket
-};
-
 // The problems of one sheet, indexes 1 to the count; index 0 of ProblemFirst is the
 // "previous" first operand of problem 1.
 struct ProblemSet {

@@ -22,6 +22,17 @@ inline bool isArithmetic(Operation operation) {
   return operation >= Operation::Add && operation <= Operation::Divide;
 }
 
+struct OperationTexts {
+  std::string line;           // shown on row 1 in place of the operation bar
+  std::string headingSuffix;  // appended to the printed titles
+  std::string operatorText;   // "+", "-", "x", or ")" for the long-division bracket
+};
+
+// The row-1 lines of the four operations.
+inline PerOperation<std::string> operationLines(const PerOperation<OperationTexts>& texts) {
+  return {texts[0].line, texts[1].line, texts[2].line, texts[3].line};
+}
+
 // The operation of a key: "1" to "5"; None for every other key, extended keys included.
 inline Operation operationOfKey(const std::string& key) {
   if (key.size() != 1 || key[0] < '1' || key[0] > '5') return Operation::None;

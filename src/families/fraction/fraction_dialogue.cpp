@@ -70,17 +70,8 @@ void runFractionDialogue(Session& session, FractionSheet& sheet) {
   useInverseColours(console);
   console.printText("       ----         ");
 
-  showRule(console, 8, kLowerHalfBlock);
-  useBrightColours(console);
-  console.moveCursor(9, 5);
-  console.printText("Problems you want?");
-  console.moveCursor(10, 8);
-  console.printText("(Multiples of 3 up to 99)");
-
-  sheet.problemCount = readProblemCount(session, kCountRow);
+  sheet.problemCount = askProblemCount(session, kCountRow - 1);
   sheet.count = toWhole(sheet.problemCount);
-  showCountInBox(console, kCountRow, sheet.problemCount);
-  showRule(console, 11, kLowerHalfBlock);
   useBrightColours(console);
 }
 

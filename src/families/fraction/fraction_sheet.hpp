@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "worksheet/digit_family.hpp"
 #include "worksheet/operation.hpp"
 
 namespace tabulon {

@@ -13,11 +13,8 @@ namespace tabulon {
 
 void runFractions(Session& session) {
   const std::string siteText = enterFamily(session, "FRACTIONS");
-  PerOperation<std::string> lines;
-  for (int k = 0; k < 4; ++k) lines[k] = fractionOperations()[k].line;
-
   FractionSheet sheet;
-  sheet.OperationCode = chooseOperation(session, lines);
+  sheet.OperationCode = chooseOperation(session, operationLines(fractionOperations()));
   if (sheet.OperationCode == Operation::Menu) return;
 
   runFractionDialogue(session, sheet);
