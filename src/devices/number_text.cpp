@@ -11,7 +11,7 @@
 namespace tabulon {
 namespace {
 
-// --- The exact decimal value of a stored number ------------------------------------------
+// --- The exact decimal digits of a stored number ------------------------------------------
 
 // |v| = mantissa × 2^exponent, the mantissa odd (or zero, for zero).
 struct Binary {
@@ -34,12 +34,14 @@ Binary binaryOf(double v) {
 }
 
 // A double has at most 767 significant decimal digits (the smallest subnormal is
-// 5^1074 / 10^1074); the slow path writes them in whole groups of nine.
+// 5^1074 / 10^1074) and a whole part of at most 309; the slow path writes them in whole
+// groups of nine.
 constexpr int kMaxExactDigits = 800;
 using DigitBuffer = std::array<char, kMaxExactDigits>;
 
-// A non-negative decimal number: digits without leading or trailing zeros ("0" for zero)
-// and the power of ten of the first digit. The digits live in the caller's DigitBuffer.
+// A non-negative decimal number, or the leading digits of one: digits without leading or
+// trailing zeros ("0" for zero) and the power of ten of the first digit. The digits live
+// in the caller's DigitBuffer.
 struct Decimal {
   char* digits = nullptr;
   int count = 0;
@@ -98,8 +100,9 @@ class BigWhole {
     }
   }
 
-  // Divides in place and returns the remainder.
-  std::uint32_t divide(std::uint32_t divisor) {
+  // Divides in place by 10^9 and returns the remainder: the next nine decimal digits.
+  std::uint32_t divideByBillion() {
+    constexpr std::uint64_t divisor = 1000000000;
     std::uint64_t remainder = 0;
     for (int i = size_ - 1; i >= 0; --i) {
       const std::uint64_t part = (remainder << 32) | words_[i];
@@ -110,6 +113,20 @@ class BigWhole {
     return static_cast<std::uint32_t>(remainder);
   }
 
+  void shiftRight(int bits) {
+    const int wordShift = std::min(bits / 32, size_);
+    const int bitShift = bits % 32;
+    std::copy(words_.begin() + wordShift, words_.begin() + size_, words_.begin());
+    size_ -= wordShift;
+    if (bitShift != 0) {
+      for (int i = 0; i < size_; ++i) {
+        const std::uint32_t higher = i + 1 < size_ ? words_[i + 1] : 0;
+        words_[i] = (words_[i] >> bitShift) | (higher << (32 - bitShift));
+      }
+    }
+    while (size_ > 0 && words_[size_ - 1] == 0) --size_;
+  }
+
   bool isZero() const { return size_ == 0; }
 
  private:
@@ -117,54 +134,73 @@ class BigWhole {
   int size_ = 0;
 };
 
-// Every digit of mantissa × 2^exponent, written backwards from the buffer's end.
-char* writeBigDigits(Binary b, DigitBuffer& buffer) {
+// The digits of mantissa × 2^exponent at the place 10^lastPlace and above, written
+// backwards from the buffer's end; none for zero. A whole value gives all its digits; for
+// a fraction, mantissa × 5^f / 2^(k - f) is the value times 10^f with the digits below the
+// point dropped, f being k (all of them) or -lowestPlace when fewer will do.
+char* writeBigDigits(Binary b, int lowestPlace, DigitBuffer& buffer, int& lastPlace) {
   BigWhole whole(b.mantissa);
+  lastPlace = 0;
   if (b.exponent >= 0) {
     whole.shiftLeft(b.exponent);
   } else {
-    // × 5^k here, and the caller places the point k digits from the right.
+    const int k = -b.exponent;
+    const int fives = std::clamp(-lowestPlace, 0, k);
     constexpr std::uint32_t kFiveToThirteen = 1220703125;
-    int k = -b.exponent;
-    for (; k >= 13; k -= 13) whole.multiply(kFiveToThirteen);
-    whole.multiply(static_cast<std::uint32_t>(kPowersOfFive[k]));
+    int f = fives;
+    for (; f >= 13; f -= 13) whole.multiply(kFiveToThirteen);
+    whole.multiply(static_cast<std::uint32_t>(kPowersOfFive[f]));
+    whole.shiftRight(k - fives);
+    lastPlace = -fives;
   }
   char* p = buffer.data() + buffer.size();
   while (!whole.isZero()) {
-    std::uint32_t group = whole.divide(1000000000);
+    std::uint32_t group = whole.divideByBillion();
     for (int i = 0; i < 9; ++i) {
       *--p = static_cast<char>('0' + group % 10);
       group /= 10;
     }
   }
-  while (*p == '0') ++p;
+  while (p != buffer.data() + buffer.size() && *p == '0') ++p;
   return p;
 }
 
-// The exact decimal value of |v|. Whole numbers below 2^64 and values whose digits fit
-// 64 bits (1234.5678f is 20226132 × 5^14 / 10^14) are written straight from one integer;
-// the rest take the long way through BigWhole.
-Decimal exactDecimal(double v, DigitBuffer& buffer) {
+// The digits of |v| from its first down to the place 10^lowestPlace, or to its last if
+// that comes first; the digits below are dropped. Rounding half away from zero looks only
+// at the first digit it drops, so these digits round as all of them would, as long as
+// lowestPlace lies below the kept places. Whole numbers below 2^64 and values whose digits
+// fit 64 bits (1234.5678f is 20226132 × 5^14 / 10^14) come whole from one integer; the
+// rest take the long way through BigWhole.
+Decimal leadingDigits(double v, int lowestPlace, DigitBuffer& buffer) {
   const Binary b = binaryOf(v);
-  if (b.mantissa == 0) {
+  const auto zero = [&](int place) {
     buffer[0] = '0';
-    return {buffer.data(), 1, 0};
-  }
-  const int places = b.exponent < 0 ? -b.exponent : 0;  // digits after the decimal point
+    return Decimal{buffer.data(), 1, place};
+  };
+  if (b.mantissa == 0) return zero(0);
+  int lastPlace = b.exponent < 0 ? b.exponent : 0;  // place of the last digit written
   char* first = buffer.data();
   char* last = nullptr;
   if (b.exponent >= 0 && std::bit_width(b.mantissa) + b.exponent <= 64) {
     last = std::to_chars(first, first + 20, b.mantissa << b.exponent).ptr;
-  } else if (b.exponent < 0 && places < static_cast<int>(kPowersOfFive.size()) &&
-             b.mantissa <= std::numeric_limits<std::uint64_t>::max() / kPowersOfFive[places]) {
-    last = std::to_chars(first, first + 20, b.mantissa * kPowersOfFive[places]).ptr;
+  } else if (b.exponent < 0 && -b.exponent < static_cast<int>(kPowersOfFive.size()) &&
+             b.mantissa <= std::numeric_limits<std::uint64_t>::max() / kPowersOfFive[-b.exponent]) {
+    last = std::to_chars(first, first + 20, b.mantissa * kPowersOfFive[-b.exponent]).ptr;
   } else {
-    first = writeBigDigits(b, buffer);
+    first = writeBigDigits(b, lowestPlace, buffer, lastPlace);
     last = buffer.data() + buffer.size();
+    if (first == last) return zero(lastPlace);
   }
   const int written = static_cast<int>(last - first);
   while (last[-1] == '0') --last;
-  return {first, static_cast<int>(last - first), written - 1 - places};
+  return {first, static_cast<int>(last - first), lastPlace + written - 1};
+}
+
+// A place at or below the first digit of |v|, which must not be zero.
+int firstPlaceAtLeast(double v) {
+  // 2^e <= |v|, so the first digit is at floor(e × log10 2) or above; one lower covers
+  // the rounding of the product.
+  return static_cast<int>(std::floor(std::ilogb(v) * 0.30102999566398120)) - 1;
 }
 
 // Keeps the digits down to the place 10^lastPower, rounding half away from zero, and drops
@@ -219,9 +255,9 @@ char* writeMagnitude(char* out, Number value, bool exponentForm) {
   if (!std::isfinite(value.value)) return put(out, std::isnan(value.value) ? "NAN" : "INF", 3);
   const bool single = value.kind != NumberKind::Double;
   const int significant = single ? 7 : 16;
+  if (value.value == 0) return put(out, "0", 1);
   DigitBuffer buffer;
-  Decimal d = exactDecimal(value.value, buffer);
-  if (d.isZero()) return put(out, "0", 1);
+  Decimal d = leadingDigits(value.value, firstPlaceAtLeast(value.value) - significant - 1, buffer);
   roundAtPower(d, d.firstPower - significant + 1);
   const int n = d.count;
   const int e = d.firstPower - n + 1;  // place of the last significant digit
@@ -293,7 +329,7 @@ char* writePicture(char* out, std::string_view picture, Number value) {
     return writeMagnitude(out, value, true);
   }
   DigitBuffer buffer;
-  Decimal d = exactDecimal(value.value, buffer);
+  Decimal d = leadingDigits(value.value, -shape.fractionDigits - 1, buffer);
   roundAtPower(d, -shape.fractionDigits);
   const bool negative = value.value < 0 && !d.isZero();
 
