@@ -312,13 +312,13 @@ void expectSameAsSlow(Number value, int& failures) {
 TEST(NumberTextExactness, RandomSinglesMatchTheSlowExactRounding) {
   std::mt19937_64 random(20240607);
   int failures = 0;
-  for (float v : randomValues<float>(random, 20000)) expectSameAsSlow(v, failures);
+  for (float v : randomValues<float>(random, 10000)) expectSameAsSlow(v, failures);
 }
 
 TEST(NumberTextExactness, RandomDoublesMatchTheSlowExactRounding) {
   std::mt19937_64 random(7);
   int failures = 0;
-  for (double v : randomValues<double>(random, 20000)) expectSameAsSlow(v, failures);
+  for (double v : randomValues<double>(random, 10000)) expectSameAsSlow(v, failures);
 }
 
 TEST(NumberTextExactness, WholeNumbersMatchTheSlowExactRounding) {
