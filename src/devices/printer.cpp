@@ -1,26 +1,47 @@
 #include "devices/printer.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace tabulon {
 
 void Printer::writeChars(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 4);
+  // Most items are plain characters that end before column 80: they go out as they are.
+  if (static_cast<int>(text.size()) < kLineWidth - position_ &&
+      std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) >= 32; })) {
+    position_ += static_cast<int>(text.size());
+    send(text);
+    return;
+  }
+  // Otherwise the bytes gather on the stack with the line ends they bring, and go out in
+  // one write unless the text is longer than the buffer.
+  std::array<char, 512> out;
+  std::size_t used = 0;
+  const auto put = [&](char c) {
+    if (used == out.size()) {
+      send({out.data(), used});
+      used = 0;
+    }
+    out[used++] = c;
+  };
   for (char c : text) {
     const auto code = static_cast<unsigned char>(c);
-    out.push_back(c);
+    put(c);
     if (code >= 32) {
       if (++position_ == kLineWidth) {
-        out += "\r\n";
+        put('\r');
+        put('\n');
         position_ = 0;
       }
     } else if (c == '\r') {
-      out.push_back('\n');
+      put('\n');
       position_ = 0;
     } else if (c == '\b' && position_ > 0) {
       --position_;
     }
   }
-  send(out);
+  send({out.data(), used});
 }
 
 void Printer::endLine() {

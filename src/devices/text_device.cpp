@@ -1,8 +1,19 @@
 #include "devices/text_device.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "devices/number_text.hpp"
 
 namespace tabulon {
+namespace {
+
+// A gap or tab never needs more blanks than a line has columns.
+constexpr std::string_view kBlanks =
+    "                                                                                ";
+static_assert(kBlanks.size() == TextDevice::kLineWidth);
+
+}  // namespace
 
 void TextDevice::printText(std::string_view text, PrintEnding ending) {
   fitItem(text.size());
@@ -11,11 +22,17 @@ void TextDevice::printText(std::string_view text, PrintEnding ending) {
 }
 
 void TextDevice::printNumber(Number value, PrintEnding ending) {
-  printText(plainNumberText(value) + " ", ending);
+  NumberBuffer buffer;
+  const std::string_view text = plainNumberText(value, buffer);
+  std::array<char, NumberBuffer::kInlineChars + 1> item;  // the text and its blank
+  const auto end = std::copy(text.begin(), text.end(), item.begin());
+  *end = ' ';
+  printText({item.data(), text.size() + 1}, ending);
 }
 
 void TextDevice::printPicture(std::string_view picture, Number value, PrintEnding ending) {
-  writeChars(formatPicture(picture, value));
+  NumberBuffer buffer;
+  writeChars(formatPicture(picture, value, buffer));
   applyEnding(ending);
 }
 
@@ -24,7 +41,7 @@ void TextDevice::tabTo(int column) {
   const int target = (column - 1) % kLineWidth + 1;
   if (linePosition() + 1 > target) endLine();
   const int gap = target - 1 - linePosition();
-  if (gap > 0) writeChars(std::string(gap, ' '));
+  if (gap > 0) writeChars(kBlanks.substr(0, gap));
 }
 
 void TextDevice::fitItem(std::size_t length) {
@@ -45,7 +62,7 @@ void TextDevice::applyEnding(PrintEnding ending) {
       if (gap + kZoneWidth > kLineWidth - used) {
         endLine();
       } else {
-        writeChars(std::string(gap, ' '));
+        writeChars(kBlanks.substr(0, gap));
       }
       break;
     }

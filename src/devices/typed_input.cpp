@@ -1,10 +1,13 @@
 #include "devices/typed_input.hpp"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "devices/number.hpp"
 
@@ -54,28 +57,67 @@ std::optional<double> parseRadix(std::string_view s, bool& overflow) {
   return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
 }
 
-// Sign, digits, point, exponent; nothing else.
-std::optional<double> parseDecimal(std::string_view s) {
-  std::string normal;
+// Sign, digits, point, exponent; nothing else. from_chars reads the C notation whatever
+// the user's locale, so "6.4" is 6.4 under a decimal comma too. A number too large for a
+// double sets overflow; one too small for it is 0.
+std::optional<double> parseDecimal(std::string_view s, bool& overflow) {
+  // What from_chars takes: no "+" in front, and "e" as the exponent letter.
+  char inlineText[64];
+  std::string longText;
+  char* const normal =
+      s.size() <= sizeof inlineText ? inlineText : (longText.resize(s.size()), longText.data());
+  char* out = normal;
   std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal.push_back(s[i++]);
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    if (negative) *out++ = '-';
+    ++i;
+  }
+  // The power of ten of the first digit that is not zero, for telling overflow from
+  // underflow when from_chars finds the number out of range.
+  long order = 0;
+  bool seenNonZero = false;
   int digits = 0;
-  while (i < s.size() && isDigit(s[i])) normal.push_back(s[i++]), ++digits;
+  for (; i < s.size() && isDigit(s[i]); ++i, ++digits) {
+    seenNonZero = seenNonZero || s[i] != '0';
+    if (seenNonZero) ++order;
+    *out++ = s[i];
+  }
   if (i < s.size() && s[i] == '.') {
-    normal.push_back(s[i++]);
-    while (i < s.size() && isDigit(s[i])) normal.push_back(s[i++]), ++digits;
+    *out++ = s[i++];
+    for (; i < s.size() && isDigit(s[i]); ++i, ++digits) {
+      seenNonZero = seenNonZero || s[i] != '0';
+      if (!seenNonZero) --order;
+      *out++ = s[i];
+    }
   }
   if (digits == 0) return std::nullopt;
   if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    normal.push_back('e');
+    *out++ = 'e';
     ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal.push_back(s[i++]);
+    const bool negativeExponent = i < s.size() && s[i] == '-';
+    if (negativeExponent) *out++ = '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    long exponent = 0;  // held below a million: far past any double's range either way
     int exponentDigits = 0;
-    while (i < s.size() && isDigit(s[i])) normal.push_back(s[i++]), ++exponentDigits;
+    for (; i < s.size() && isDigit(s[i]); ++i, ++exponentDigits) {
+      exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000L);
+      *out++ = s[i];
+    }
     if (exponentDigits == 0) return std::nullopt;
+    order += negativeExponent ? -exponent : exponent;
   }
   if (i != s.size()) return std::nullopt;
-  return std::strtod(normal.c_str(), nullptr);
+
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(normal, out, value);
+  if (error == std::errc::result_out_of_range) {
+    if (seenNonZero && order > 0) overflow = true;
+    return negative ? -0.0 : 0.0;
+  }
+  if (error != std::errc{} || end != out) return std::nullopt;
+  return value;
 }
 
 TypedAnswer parseText(std::string_view line) {
@@ -105,7 +147,8 @@ TypedAnswer parseTypedAnswer(std::string_view line, AnswerKind kind) {
   if (s.empty()) return {Status::Ok, {}, 0.0};
 
   bool overflow = false;
-  const std::optional<double> value = s.front() == '&' ? parseRadix(s, overflow) : parseDecimal(s);
+  const std::optional<double> value =
+      s.front() == '&' ? parseRadix(s, overflow) : parseDecimal(s, overflow);
   if (overflow) return {Status::Overflow, {}, 0.0};
   if (!value) return {Status::Redo, {}, 0.0};
 

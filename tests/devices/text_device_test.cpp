@@ -73,6 +73,20 @@ TEST(PrinterLines, EightyCharactersEndTheLineAtOnce) {
   EXPECT_EQ(port.bytes(), std::string(80, 'a') + "\r\n\r\n" + std::string(79, 'b') + "\r\n");
 }
 
+TEST(PrinterLines, ATextOfManyLinesBreaksEveryEightyCharacters) {
+  MemoryPort port;
+  Printer printer(port);
+  printer.printText(std::string(30, 'x'), PrintEnding::Continue);
+  printer.printText(std::string(1000, 'a') + "\rb", PrintEnding::Continue);
+  // The fit rule moves the long item to a new line; then 12 full lines, 40 more
+  // characters, and the carriage return's own line end.
+  std::string expected = std::string(30, 'x') + "\r\n";
+  for (int line = 0; line < 12; ++line) expected += std::string(80, 'a') + "\r\n";
+  expected += std::string(40, 'a') + "\r\nb";
+  EXPECT_EQ(port.bytes(), expected);
+  EXPECT_EQ(printer.position(), 1);
+}
+
 TEST(PrinterLines, ControlBytesKeepThePositionAndCarriageReturnGetsALineFeed) {
   MemoryPort port;
   Printer printer(port);

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include "devices/console.hpp"
+#include "devices/keyboard.hpp"
+#include "devices/screen_dump.hpp"
+#include "scripted_host.hpp"
+
 namespace tabulon {
 namespace {
 
@@ -43,12 +52,18 @@ TEST(TypedNumbers, GiveANumberRedoOrOverflow) {
       {"1e39", S, Status::Overflow, 0},
       {"-1e39", S, Status::Overflow, 0},
       {"&H123456789", S, Status::Overflow, 0},
+      {"1e400", S, Status::Overflow, 0},  // beyond a double as well
+      {"-1D400", S, Status::Overflow, 0},
+      {"1e-400", S, Status::Ok, 0},  // below the smallest double: 0
+      {"0e999999999999", S, Status::Ok, 0},
+      {"1e-40", S, Status::Ok, 1e-40f},  // a Single too small to hold its digits exactly
       {"32767", I, Status::Ok, 32767},
       {"-32768", I, Status::Ok, -32768},
       {"32768", I, Status::Overflow, 0},
       {"2.5", I, Status::Ok, 2},  // halves to even
       {"&HFFFF", I, Status::Ok, -1},
       {"&H10000", I, Status::Overflow, 0},
+      {"1e400", I, Status::Overflow, 0},
   };
   for (const auto& c : cases) {
     const TypedAnswer answer = parseTypedAnswer(c.line, c.kind);
@@ -59,9 +74,17 @@ TEST(TypedNumbers, GiveANumberRedoOrOverflow) {
   }
 }
 
-TEST(TypedNumbers, AVeryLongLineOfDigitsOverflows) {
+TEST(TypedNumbers, VeryLongLinesAreReadWhole) {
   EXPECT_EQ(parseTypedAnswer(std::string(255, '9'), AnswerKind::Single).status, Status::Overflow);
   EXPECT_EQ(parseTypedAnswer(std::string(255, 'x'), AnswerKind::Single).status, Status::Redo);
+  const TypedAnswer scaled =
+      parseTypedAnswer("6" + std::string(200, '0') + "D-200", AnswerKind::Single);
+  EXPECT_EQ(scaled.status, Status::Ok);
+  EXPECT_EQ(scaled.number, 6.0f);
+  const TypedAnswer small =
+      parseTypedAnswer("." + std::string(100, '0') + "64E101", AnswerKind::Single);
+  EXPECT_EQ(small.status, Status::Ok);
+  EXPECT_EQ(small.number, 6.4f);
 }
 
 TEST(TypedText, TakesTheAnswerUpToACommaOrInsideQuotes) {
@@ -84,6 +107,50 @@ TEST(TypedText, TakesTheAnswerUpToACommaOrInsideQuotes) {
     EXPECT_EQ(answer.status, c.status) << "line \"" << c.line << "\"";
     EXPECT_EQ(answer.text, c.text) << "line \"" << c.line << "\"";
   }
+}
+
+// Runs a test under a locale that writes six point four as "6,4", as many users' systems
+// do; the process goes back to the "C" locale afterwards.
+class TypedInputUnderDecimalComma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+      if (std::getenv("CI") != nullptr) FAIL() << "de_DE.UTF-8 is missing; tools/setup makes it";
+      GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_F(TypedInputUnderDecimalComma, NumbersKeepThePointAndACommaStillSeparatesAnswers) {
+  constexpr auto S = AnswerKind::Single;
+  const Case cases[] = {
+      {"6.4", S, Status::Ok, 6.4f},
+      {"-.5", S, Status::Ok, -0.5},
+      {"1.5e3", S, Status::Ok, 1500},
+      {"2D-1", S, Status::Ok, 0.2f},
+      {"12,3", S, Status::Redo, 0},
+      {"6,4", S, Status::Redo, 0},
+      {"2.5", AnswerKind::Integer, Status::Ok, 2},
+  };
+  for (const auto& c : cases) {
+    const TypedAnswer answer = parseTypedAnswer(c.line, c.kind);
+    EXPECT_EQ(answer.status, c.status) << "line \"" << c.line << "\"";
+    if (c.status == Status::Ok) {
+      EXPECT_EQ(answer.number, c.number) << "line \"" << c.line << "\"";
+    }
+  }
+}
+
+TEST_F(TypedInputUnderDecimalComma, ReadLineTakesSixPointFourAfterARedo) {
+  ScriptedHost host;
+  Console console;
+  Keyboard keyboard{host, console};
+  host.type("12,3\r").type("6.4\r");
+  EXPECT_EQ(keyboard.readLineSingle(), 6.4f);
+  EXPECT_EQ(rowText(console, 2), "Redo from start");
+  EXPECT_EQ(rowText(console, 3), "6.4");
 }
 
 }  // namespace
