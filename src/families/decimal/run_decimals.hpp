@@ -1,5 +1,6 @@
 #pragma once
-// Menu item 3: worksheets of decimals.
+// Menu item 3: worksheets of decimals. Addition and subtraction run here; multiplication
+// and division are handed on to runDecimalMultiplyDivide, which starts a screen of its own.
 
 #include "worksheet/session.hpp"
 

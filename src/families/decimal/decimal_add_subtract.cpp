@@ -1,0 +1,87 @@
+// Addition and subtraction problems, in single precision. The first operand lies above 10:
+// a pool value of 10 or less is lifted by ones (3.45 becomes 10.45, 0 becomes 11). The
+// second is a pool value above 1, scaled down by random factors until it is below the
+// first; it keeps all its digits, and only printing rounds it to the places.
+#include <algorithm>
+#include <optional>
+
+#include "devices/errors.hpp"
+#include "devices/number_text.hpp"
+#include "families/decimal/decimal_family.hpp"
+#include "worksheet/family_run.hpp"
+#include "worksheet/operands.hpp"
+#include "worksheet/redraw.hpp"
+
+namespace tabulon {
+namespace {
+
+constexpr int kFillsPerProblem = 20;
+constexpr int kCountRow = 11;
+
+float firstOperand(Session& session, float placeScale) {
+  float first = session.OperandA[randomPoolIndex(session)] / placeScale;
+  while (first <= 10) first += 1;
+  return first;
+}
+
+std::optional<float> secondAboveOne(Session& session, float placeScale) {
+  return drawWithin(kAttemptsPerOperand, [&]() -> std::optional<float> {
+    const float second = session.OperandB[randomPoolIndex(session)] / placeScale;
+    if (second > 1) return second;
+    return std::nullopt;
+  });
+}
+
+// Each factor is a fresh random unit; a source that keeps giving values near 1 gives up.
+std::optional<float> scaledBelow(Session& session, float second, float first) {
+  for (int pass = 0; pass < kAttemptsPerOperand; ++pass) {
+    if (second < first) return second;
+    second = session.randomUnit() * second;
+  }
+  return std::nullopt;
+}
+
+// When no pool value above 1 turns up, the pools are filled afresh and the problem is
+// drawn again from its first operand.
+void drawProblem(Session& session, const DecimalSettings& settings, SingleProblems& problems,
+                 int i) {
+  const float placeScale = settings.placeScale();
+  for (int fill = 0; fill < kFillsPerProblem; ++fill) {
+    if (fill > 0) fillOperands(session, settings.firstWidth(), settings.secondWidth());
+    const float first = firstOperand(session, placeScale);
+    const std::optional<float> drawn = secondAboveOne(session, placeScale);
+    if (!drawn) continue;
+    const std::optional<float> second = scaledBelow(session, *drawn, first);
+    if (!second) continue;
+    problems.ProblemFirst[i] = first;
+    problems.ProblemSecond[i] = *second;
+    return;
+  }
+  throw FatalError("Random numbers exhausted", "generateAddSubtract");
+}
+
+}  // namespace
+
+SingleProblems generateAddSubtract(Session& session, Operation operation,
+                                   const DecimalSettings& settings) {
+  SingleProblems problems;
+  const auto size = static_cast<std::size_t>(std::max(settings.count, 0) + 1);
+  problems.ProblemFirst.assign(size, 0.0f);
+  problems.ProblemSecond.assign(size, 0.0f);
+  problems.ProblemAnswer.assign(size, 0.0f);
+
+  session.seedRandom();
+  fillOperands(session, settings.firstWidth(), settings.secondWidth());
+  problems.sheetLabel = numberString(randomDigits(session, 3));
+
+  for (int i = 1; i <= settings.count; ++i) {
+    drawProblem(session, settings, problems, i);
+    const float first = problems.ProblemFirst[i];
+    const float second = problems.ProblemSecond[i];
+    problems.ProblemAnswer[i] = operation == Operation::Add ? first + second : first - second;
+    showProgress(session, kCountRow, i);
+  }
+  return problems;
+}
+
+}  // namespace tabulon

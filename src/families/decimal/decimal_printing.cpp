@@ -1,0 +1,98 @@
+// Decimal sheets on paper. Addition, subtraction and multiplication stack their operands
+// with the decimal points under each other in fields from columns 7, 35 and 63, the
+// operator just before the field and the answer line from the operator's column:
+//   "1.       45.60"
+//   "     +    3.07"
+//   "     _________"
+// Division uses the long-division layout at elite pitch. Every key prints the answers in
+// fields from the same columns.
+#include <string>
+
+#include "families/decimal/decimal_family.hpp"
+#include "families/decimal/decimal_pictures.hpp"
+#include "worksheet/problem_rows.hpp"
+#include "worksheet/sheet_run.hpp"
+
+namespace tabulon {
+namespace {
+
+// The answer line runs from the operator's column to the last column of the field.
+StackedLayout stackedLayout(const std::string& operandPicture, const std::string& operatorText) {
+  return StackedLayout{
+      operandPicture, operatorText, 1, std::string(operandPicture.size() + 1, '_'), {6, 34, 62}};
+}
+
+AnswerLayout answerLayout(const std::string& answerPicture) {
+  return AnswerLayout{answerPicture, {1, 29, 57}, {7, 35, 63}};
+}
+
+SheetPlan basePlan(Operation operation, const DecimalSettings& settings,
+                   const std::string& sheetLabel, const std::string& siteText) {
+  const DecimalTexts& texts = decimalTexts(operation);
+  SheetPlan plan;
+  plan.siteText = siteText;
+  plan.worksheetTitle = worksheetTitleOf(texts.headingSuffix);
+  plan.keyTitle = keyTitleOf(texts.headingSuffix);
+  plan.sheetLabel = sheetLabel;
+  plan.problemCount = settings.problemCount;
+  plan.count = settings.count;
+  plan.settings = std::to_string(settings.decimalPlaces) + " decimal places, " +
+                  std::to_string(settings.firstDigits) + " and " +
+                  std::to_string(settings.secondDigits) + " digits, " +
+                  std::to_string(settings.count) + " problems";
+  return plan;
+}
+
+}  // namespace
+
+void printAddSubtractSheet(Session& session, Operation operation, const DecimalSettings& settings,
+                           const SingleProblems& problems, const std::string& siteText) {
+  const StackedLayout stacked =
+      stackedLayout(operandPictureOf(settings.decimalPlaces), decimalTexts(operation).operatorText);
+  const AnswerLayout answers = answerLayout(sumPictureOf(settings.decimalPlaces));
+
+  SheetPlan plan = basePlan(operation, settings, problems.sheetLabel, siteText);
+  plan.dateLine = kAddSubtractDateLine;
+  plan.worksheetStatusColumn = 2;
+  plan.headingBlankLines = 3;
+  plan.printWorksheetRow = [&](Printer& printer, int i) {
+    printStackedRow(printer, stacked, problems.ProblemFirst, problems.ProblemSecond, i);
+  };
+  plan.printKeyRow = [&](Printer& printer, int i) {
+    printAnswerRow(printer, answers, problems.ProblemAnswer, i);
+  };
+  printSheet(session, plan);
+}
+
+void printMultiplyDivideSheet(Session& session, Operation operation,
+                              const DecimalSettings& settings, const DoubleProblems& problems,
+                              const std::string& siteText) {
+  const std::string operandPicture = operandPictureOf(settings.decimalPlaces);
+  const StackedLayout stacked = stackedLayout(operandPicture, decimalTexts(operation).operatorText);
+  const AnswerLayout answers = answerLayout(productPictureOf(settings.decimalPlaces));
+
+  SheetPlan plan = basePlan(operation, settings, problems.sheetLabel, siteText);
+  plan.dateLine = kMultiplyDivideDateLine;
+  plan.headingBlankLines = 5;
+  plan.keySheetText = "SHEET #";
+  if (operation == Operation::Divide) {
+    // The key comes back to pica pitch before its heading, and once more after it.
+    plan.eliteWorksheet = true;
+    plan.picaKeyHeading = true;
+    plan.picaPauseAfterKey = true;
+    plan.printWorksheetRow = [&](Printer& printer, int i) {
+      printLongDivisionRow(printer, operandPicture, problems.ProblemFirst, problems.ProblemSecond,
+                           i);
+    };
+  } else {
+    plan.printWorksheetRow = [&](Printer& printer, int i) {
+      printStackedRow(printer, stacked, problems.ProblemFirst, problems.ProblemSecond, i);
+    };
+  }
+  plan.printKeyRow = [&](Printer& printer, int i) {
+    printAnswerRow(printer, answers, problems.ProblemAnswer, i);
+  };
+  printSheet(session, plan);
+}
+
+}  // namespace tabulon

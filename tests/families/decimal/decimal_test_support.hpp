@@ -1,0 +1,47 @@
+#pragma once
+// Helpers for the decimal family's tests: chosen random values, and paper lines built
+// from the columns where their items start.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devices/random_source.hpp"
+
+namespace tabulon::testing {
+
+// Gives chosen unit values first, then those of a real generator; seeding changes
+// nothing. It shows which draw feeds which number.
+class ForcedRandom : public RandomSource {
+ public:
+  explicit ForcedRandom(std::vector<float> values) : values_(std::move(values)) {}
+  void seedRandom(double) override {}
+  float randomUnit() override {
+    return next_ < values_.size() ? values_[next_++] : fallback_.randomUnit();
+  }
+  std::size_t used() const { return next_; }
+
+ private:
+  std::vector<float> values_;
+  std::size_t next_ = 0;
+  Generator fallback_{99};
+};
+
+// The unit value that a draw of `digits` digits turns into `value`.
+inline float unitFor(int value, int digits) {
+  float scale = 1;
+  for (int d = 0; d < digits; ++d) scale *= 10;
+  return (static_cast<float>(value) + 0.5f) / scale;
+}
+
+// A paper line: each text starts at its column (from 1), blanks between.
+inline std::string lineOf(const std::vector<std::pair<int, std::string>>& items) {
+  std::string line;
+  for (const auto& [column, text] : items) {
+    line.resize(static_cast<std::size_t>(column - 1), ' ');
+    line += text;
+  }
+  return line;
+}
+
+}  // namespace tabulon::testing
