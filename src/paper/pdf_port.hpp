@@ -7,7 +7,7 @@
 // all. When a sheet cannot be written (folder not writable, disk full) endJob keeps it in
 // the current or the temporary folder and throws FatalError saying so. Both keep a list of
 // the files written, for the program to tell the user after the run: "sheet 417:
-// sheet-417.pdf".
+// sheet-417.pdf". A job that never ends (the run stopped mid-sheet) writes nothing.
 
 #include <filesystem>
 #include <memory>

@@ -21,9 +21,9 @@ std::string pdfCreator();
 
 struct PdfOptions {
   PaperSize paper = PaperSize::Letter;
-  std::string title;     // the worksheet title and sheet number
-  std::string subject;   // the settings the sheet was made with
-  std::string keywords;  // what makes it again, e.g. "seed 12345"
+  std::string title = {};     // the worksheet title and sheet number
+  std::string subject = {};   // the settings the sheet was made with
+  std::string keywords = {};  // what makes it again, e.g. "seed 12345"
   std::string creator = pdfCreator();
 };
 
