@@ -56,17 +56,15 @@ void PdfPort::endJob() {
 
 std::string PdfFolderPort::file(const std::vector<Page>& pages, const PrintJobInfo& info,
                                 const PdfOptions& sheet) {
-  PdfDocument document(sheet);
-  document.addPages(pages);
-  return saveNewFile(folder_, sheetFileStem(info), ".pdf", document.bytes()).string();
+  return saveNewFile(folder_, sheetFileStem(info), ".pdf", renderPages(pages, sheet)).string();
 }
 
 PdfFilePort::PdfFilePort(std::filesystem::path path, PdfOptions options)
-    : PdfPort(options), document_(options), file_(std::move(path)) {}
+    : PdfPort(std::move(options)), file_(std::move(path)) {}
 
 std::string PdfFilePort::file(const std::vector<Page>& pages, const PrintJobInfo& info,
                               const PdfOptions& sheet) {
-  document_.addPages(pages);
+  pages_.insert(pages_.end(), pages.begin(), pages.end());
   note(titles_, info.title);
   note(numbers_, sheetNumberText(info.sheetNumber));
   note(subjects_, sheet.subject);
@@ -80,8 +78,7 @@ std::string PdfFilePort::file(const std::vector<Page>& pages, const PrintJobInfo
   }
   whole.subject = joined(subjects_, "; ");
   whole.keywords = joined(keywords_, "; ");
-  document_.describe(whole);
-  file_.save(document_.bytes());
+  file_.save(renderPages(pages_, whole));
   // Someone else's file took our name since the last sheet: every sheet moved with the file.
   const std::string path = file_.path().string();
   for (auto& saved : saved_) saved.path = path;

@@ -10,7 +10,6 @@
 // sheet-417.pdf". A job that never ends (the run stopped mid-sheet) writes nothing.
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,7 +72,7 @@ class PdfFilePort : public PdfPort {
  private:
   std::string file(const std::vector<Page>& pages, const PrintJobInfo& info,
                    const PdfOptions& sheet) override;
-  PdfDocument document_;
+  std::vector<Page> pages_;  // of every sheet so far: each version of the file is made anew
   OwnFile file_;
   std::vector<std::string> titles_;
   std::vector<std::string> numbers_;

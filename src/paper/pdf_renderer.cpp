@@ -14,22 +14,35 @@ std::string pdfCreator() {
   return "Tabulon " TABULON_VERSION;
 }
 
-struct PdfDocument::Library {
-  HPDF_Doc doc = nullptr;
-  HPDF_Font courier = nullptr;
-  PageGeometry geometry;
+namespace {
 
-  ~Library() {
+// The library's document, freed however the rendering ends.
+struct Document {
+  Document() : doc(HPDF_New(nullptr, nullptr)) {}
+  ~Document() {
     if (doc != nullptr) HPDF_Free(doc);
   }
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+  HPDF_Doc doc;
 };
-
-namespace {
 
 [[noreturn]] void libraryFailed(HPDF_Doc doc) {
   char code[16];
   std::snprintf(code, sizeof code, "%04lX", static_cast<unsigned long>(HPDF_GetError(doc)));
   throw FatalError("Cannot make the PDF (error " + std::string(code) + ")", "renderPdf");
+}
+
+void describe(HPDF_Doc doc, const PdfOptions& options) {
+  const std::pair<HPDF_InfoType, const std::string*> fields[] = {
+      {HPDF_INFO_TITLE, &options.title},
+      {HPDF_INFO_SUBJECT, &options.subject},
+      {HPDF_INFO_KEYWORDS, &options.keywords},
+      {HPDF_INFO_CREATOR, &options.creator},
+  };
+  for (const auto& [type, text] : fields) {
+    if (!text->empty()) HPDF_SetInfoAttr(doc, type, winAnsiFromUtf8(*text).c_str());
+  }
 }
 
 void drawPage(HPDF_Page page, HPDF_Font courier, const PageGeometry& g, const Page& paper) {
@@ -56,57 +69,34 @@ void drawPage(HPDF_Page page, HPDF_Font courier, const PageGeometry& g, const Pa
 
 }  // namespace
 
-PdfDocument::PdfDocument(const PdfOptions& options) : library_(std::make_unique<Library>()) {
-  library_->geometry = pageGeometry(options.paper);
-  // Without an error handler the library records failures, which bytes() reports.
-  library_->doc = HPDF_New(nullptr, nullptr);
-  if (library_->doc == nullptr) throw FatalError("Out of memory", "renderPdf");
-  HPDF_SetCompressionMode(library_->doc, HPDF_COMP_ALL);
+// Each document is saved once: libharu 2.3.0 reuses freed memory when a document is saved
+// to memory a second time.
+std::string renderPages(std::span<const Page> pages, const PdfOptions& options) {
+  const Document document;
+  HPDF_Doc doc = document.doc;
+  if (doc == nullptr) throw FatalError("Out of memory", "renderPdf");
+  HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
   // WinAnsi keeps quotes and the grave accent straight; the standard encoding curls them.
-  library_->courier = HPDF_GetFont(library_->doc, "Courier", "WinAnsiEncoding");
-  HPDF_SetInfoAttr(library_->doc, HPDF_INFO_CREATOR, winAnsiFromUtf8(options.creator).c_str());
-  describe(options);
-}
-
-PdfDocument::~PdfDocument() = default;
-
-void PdfDocument::describe(const PdfOptions& options) {
-  const std::pair<HPDF_InfoType, const std::string*> fields[] = {
-      {HPDF_INFO_TITLE, &options.title},
-      {HPDF_INFO_SUBJECT, &options.subject},
-      {HPDF_INFO_KEYWORDS, &options.keywords},
-  };
-  for (const auto& [type, text] : fields) {
-    if (!text->empty()) HPDF_SetInfoAttr(library_->doc, type, winAnsiFromUtf8(*text).c_str());
+  HPDF_Font courier = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
+  describe(doc, options);
+  const PageGeometry geometry = pageGeometry(options.paper);
+  const Page blank;
+  for (const Page& paper : pages.empty() ? std::span<const Page>(&blank, 1) : pages) {
+    HPDF_Page page = HPDF_AddPage(doc);
+    if (page == nullptr) libraryFailed(doc);
+    drawPage(page, courier, geometry, paper);
   }
-}
-
-void PdfDocument::addPages(std::span<const Page> pages) {
-  for (const Page& paper : pages) {
-    HPDF_Page page = HPDF_AddPage(library_->doc);
-    if (page == nullptr) libraryFailed(library_->doc);
-    drawPage(page, library_->courier, library_->geometry, paper);
-    ++pageCount_;
-  }
-}
-
-std::string PdfDocument::bytes() {
-  HPDF_Doc doc = library_->doc;
+  // Without an error handler the library records failures, to be found here.
   if (HPDF_GetError(doc) != HPDF_OK || HPDF_SaveToStream(doc) != HPDF_OK) libraryFailed(doc);
   std::string out(HPDF_GetStreamSize(doc), '\0');
   auto size = static_cast<HPDF_UINT32>(out.size());
   HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(out.data()), &size);
   out.resize(size);
-  HPDF_ResetStream(doc);
   return out;
 }
 
 std::string renderPdf(std::string_view printerBytes, const PdfOptions& options) {
-  std::vector<Page> pages = layOutPages(printerBytes, linesPerPage(options.paper));
-  if (pages.empty()) pages.emplace_back();
-  PdfDocument document(options);
-  document.addPages(pages);
-  return document.bytes();
+  return renderPages(layOutPages(printerBytes, linesPerPage(options.paper)), options);
 }
 
 }  // namespace tabulon

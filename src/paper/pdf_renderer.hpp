@@ -6,7 +6,6 @@
 // PDF. Example: renderPdf(bytes, {.paper = PaperSize::Letter, .title = "MATH WORKSHEET -
 // WHOLE NUMBER ADDITION - SHEET # 417"}) is a Letter PDF with one page per printed form.
 
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,30 +26,11 @@ struct PdfOptions {
   std::string creator = pdfCreator();
 };
 
-// A PDF being built page by page; bytes() can be taken after any addition, and pages
-// added later follow. The same additions always give the same bytes.
-class PdfDocument {
- public:
-  explicit PdfDocument(const PdfOptions& options);
-  ~PdfDocument();
-  PdfDocument(const PdfDocument&) = delete;
-  PdfDocument& operator=(const PdfDocument&) = delete;
+// The pages as a whole PDF; no pages give one blank page. Throws FatalError when the PDF
+// library fails (out of memory).
+std::string renderPages(std::span<const Page> pages, const PdfOptions& options);
 
-  void addPages(std::span<const Page> pages);
-  // Title, subject and keywords (the paper and the creator stay as constructed).
-  void describe(const PdfOptions& options);
-  int pageCount() const { return pageCount_; }
-  // The whole document so far. Throws FatalError when the PDF library fails (out of memory).
-  std::string bytes();
-
- private:
-  struct Library;
-  std::unique_ptr<Library> library_;
-  int pageCount_ = 0;
-};
-
-// One job's printer bytes as a whole PDF. A stream that prints nothing still gives a
-// document: one blank page.
+// One job's printer bytes as a whole PDF, laid out on the options' paper.
 std::string renderPdf(std::string_view printerBytes, const PdfOptions& options);
 
 }  // namespace tabulon
