@@ -2,9 +2,11 @@
 # Drives the real program in real 80x25 terminals (tmux, without any user configuration),
 # several runs side by side:
 #   sheet    title, menu, one addition sheet printed to a file, quit, closing screen kept
+#   sheet_de the same under a decimal-comma locale: the same printed bytes
 #   term     SIGTERM at the menu: status 143, terminal back in its normal modes
 #   stall    a printer FIFO nobody reads: "Printing out worksheet..." shows while the
 #            program waits, and SIGTERM still ends it at once with 143
+#   break    the same stalled printer: CTRL+C ends it at once with "*Break*" and 130
 #   gone     a printer FIFO whose reader leaves after 10 bytes: the error report, status 1
 #   resize   a too-small terminal gets the notice; grown back, the screen is intact and
 #            the dialogue goes on (under LANG=C, where the rules use stand-in characters)
@@ -93,7 +95,7 @@ to_printer_prompt() {
 utf8=(env LC_ALL= LANG=C.UTF-8 TERM=xterm-256color)
 
 run_sheet() {
-  run=sheet
+  run=${1:-sheet}
   to_printer_prompt
   keys Space
   wait_for "Select the type of numbers:"
@@ -103,10 +105,11 @@ run_sheet() {
   keys x
   expect_status 0
   screen | grep -qF "Additional copies of TABULON" || fail "closing screen gone"
-  grep -qF "MATH WORKSHEET - WHOLE NUMBER ADDITION" "$root/sheet/out.prn" || fail "no worksheet"
-  grep -qF "ANSWER KEY - WHOLE NUMBER ADDITION" "$root/sheet/out.prn" || fail "no answer key"
+  grep -qF "MATH WORKSHEET - WHOLE NUMBER ADDITION" "$root/$run/out.prn" || fail "no worksheet"
+  grep -qF "ANSWER KEY - WHOLE NUMBER ADDITION" "$root/$run/out.prn" || fail "no answer key"
   expect_terminal_restored
 }
+run_sheet_de() { run_sheet sheet_de; }
 
 run_term() {
   run=term
@@ -130,6 +133,18 @@ run_stall() {
   stop_program
   expect_status 143
   [ $((SECONDS - before)) -le 2 ] || fail "SIGTERM took $((SECONDS - before)) seconds"
+  expect_terminal_restored
+}
+
+run_break() {
+  run=break
+  to_printer_prompt
+  keys Space
+  wait_for "Printing out worksheet..."
+  sleep 0.5
+  keys C-c
+  expect_status 130
+  screen | grep -qF "*Break*" || fail "no *Break* on the screen left behind"
   expect_terminal_restored
 }
 
@@ -176,23 +191,31 @@ run_refuse() {
 }
 
 cd "$root"
-mkfifo "$root/stall.fifo" "$root/gone.fifo"
+mkfifo "$root/stall.fifo" "$root/break.fifo" "$root/gone.fifo"
 head -c 10 "$root/gone.fifo" >/dev/null &
 helpers+=($!)
 
 start sheet "${utf8[@]}" "$program" --printer "raw:$root/sheet/out.prn" --seed 5
+start sheet_de env LC_ALL=de_DE.UTF-8 TERM=xterm-256color "$program" \
+  --printer "raw:$root/sheet_de/out.prn" --seed 5
 start term "${utf8[@]}" "$program" --seed 5
 start stall "${utf8[@]}" "$program" --printer "raw:$root/stall.fifo" --seed 5
+start break "${utf8[@]}" "$program" --printer "raw:$root/break.fifo" --seed 5
 start gone "${utf8[@]}" "$program" --printer "raw:$root/gone.fifo" --seed 5
 start resize env LC_ALL= LANG=C TERM=xterm-256color "$program" --seed 5
 start refuse sh -c 'TERM=dumb "$0" 2>err' "$program"
 
 pids=()
-for name in sheet term stall gone resize refuse; do
+for name in sheet sheet_de term stall break gone resize refuse; do
   (run_"$name") &
   pids+=($!)
 done
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+if ! cmp -s "$root/sheet/out.prn" "$root/sheet_de/out.prn"; then
+  echo "[sheet_de] the sheet printed under de_DE.UTF-8 differs:" >&2
+  diff -a "$root/sheet/out.prn" "$root/sheet_de/out.prn" >&2 || true
+  failed=1
+fi
 [ "$failed" = 0 ] || exit 1
 echo "end-to-end runs passed"
