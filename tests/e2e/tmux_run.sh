@@ -137,7 +137,7 @@ run_stall() {
 }
 
 run_break() {
-  run=break
+  run="break"
   to_printer_prompt
   keys Space
   wait_for "Printing out worksheet..."
@@ -186,8 +186,9 @@ run_refuse() {
   [ -z "$(screen | tr -d ' \n')" ] || fail "the screen was touched"
   local err
   err=$("$program" </dev/null 2>&1 >/dev/null) && fail "input from /dev/null was accepted"
-  [ "$(echo "$err" | wc -l)" = 1 ] && echo "$err" | grep -qF "standard input is not a terminal" ||
+  if [ "$(echo "$err" | wc -l)" != 1 ] || ! echo "$err" | grep -qF "standard input is not a terminal"; then
     fail "input not a terminal: $err"
+  fi
 }
 
 cd "$root"
@@ -203,6 +204,7 @@ start stall "${utf8[@]}" "$program" --printer "raw:$root/stall.fifo" --seed 5
 start break "${utf8[@]}" "$program" --printer "raw:$root/break.fifo" --seed 5
 start gone "${utf8[@]}" "$program" --printer "raw:$root/gone.fifo" --seed 5
 start resize env LC_ALL= LANG=C TERM=xterm-256color "$program" --seed 5
+# shellcheck disable=SC2016 # $0 is for the inner shell
 start refuse sh -c 'TERM=dumb "$0" 2>err' "$program"
 
 pids=()
