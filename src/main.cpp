@@ -19,13 +19,16 @@ int main(int argc, char** argv) {
     return parsed.exitStatus;
   }
 
-  std::setlocale(LC_ALL, "");
+  // Only the character set comes from the environment, for the terminal; numbers on
+  // screen and paper are the same in every locale.
+  std::setlocale(LC_CTYPE, "");
   installStopSignals();
   DiskSiteFile siteFile(siteFileFolders("/proc/self/exe"));
-  RawFilePort printerPort(parsed.options->printerPath);
   Generator random(parsed.options->seed);
   try {
     TerminalHost host;
+    RawFilePort printerPort(parsed.options->printerPath,
+                            PortWaiting{[&host] { host.checkWhileWaiting(); }});
     Session session(host, printerPort, random, siteFile);
     try {
       const RunResult result = runProgram(session);

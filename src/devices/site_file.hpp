@@ -16,7 +16,8 @@ namespace tabulon {
 
 std::vector<std::string> siteItems(std::string_view bytes);
 
-// Where CDE.DAT is read from; nothing when there is no such file.
+// Where CDE.DAT is read from; nothing when there is no such file. A CDE.DAT that is there
+// but cannot be read throws FatalError with the message a user sees ("Permission denied").
 class SiteFile {
  public:
   virtual ~SiteFile() = default;

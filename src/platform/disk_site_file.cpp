@@ -1,16 +1,74 @@
 #include "platform/disk_site_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "devices/errors.hpp"
 
 namespace tabulon {
+namespace {
+
+[[noreturn]] void fail(const std::string& message, const std::string& path) {
+  throw FatalError(message, "reading " + path);
+}
+
+std::string readRegularFile(const std::string& path) {
+  // Non-blocking, so that a FIFO or a device by that name cannot hold the program up
+  // before its title; the type is checked on what was opened, not on the name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) fail(siteFileErrorMessage(errno), path);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    fail("Path/File access error", path);
+  }
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int error = errno;
+      ::close(fd);
+      fail(siteFileErrorMessage(error), path);
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+}  // namespace
+
+std::string siteFileErrorMessage(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "Permission denied";
+    case ENOENT:
+      return "File not found";
+    case EIO:
+      return "Device I/O error";
+    default:
+      return "Path/File access error";
+  }
+}
 
 std::optional<std::string> DiskSiteFile::read() {
   for (const std::string& folder : folders_) {
-    std::ifstream in(std::filesystem::path(folder) / "CDE.DAT", std::ios::binary);
-    if (!in) continue;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string path = (std::filesystem::path(folder) / "CDE.DAT").string();
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+      // Nothing by that name here (or the folder is not one): look in the next folder.
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      fail(siteFileErrorMessage(errno), path);
+    }
+    return readRegularFile(path);
   }
   return std::nullopt;
 }

@@ -7,15 +7,15 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <map>
-#include <stdexcept>
 #include <string>
 
 #include "devices/console.hpp"
-#include "devices/cp437.hpp"
 #include "devices/errors.hpp"
-#include "devices/screen_dump.hpp"
+#include "platform/glyphs.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/terminal_check.hpp"
 
 namespace tabulon {
 namespace {
@@ -47,8 +47,14 @@ void installStopSignals() {
 struct TerminalHost::State {
   SCREEN* screen = nullptr;
   bool finished = false;
+  bool colours = false;
   bool manyColours = false;
+  GlyphTable glyphs{localeCanShow};
   std::map<int, short> pairs;
+  // Keys read while the program waited on a device, for the next read.
+  std::deque<std::string> waitingKeys;
+  // The screen last shown, to draw again after a resize during such a wait.
+  const Console* lastScreen = nullptr;
   std::uint64_t drawnRevision = ~std::uint64_t{0};
   int drawnLines = 0;
   int drawnColumns = 0;
@@ -73,7 +79,7 @@ struct TerminalHost::State {
     if (!manyColours && fg >= 8) attrs |= A_BOLD;
     const wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
     cchar_t cell;
-    setcchar(&cell, text, attrs, has_colors() ? pairFor(fg, bg) : 0, nullptr);
+    setcchar(&cell, text, attrs, colours ? pairFor(fg, bg) : 0, nullptr);
     mvadd_wch(y, x, &cell);
   }
 
@@ -98,7 +104,7 @@ struct TerminalHost::State {
       for (int x = 0; x < COLS; ++x) {
         if (y < Console::kRows && x < Console::kColumns) {
           const Cell& cell = console.cellAt(y + 1, x + 1);
-          putCell(y, x, cp437ToUnicode(cell.ch), cell.fg, cell.bg);
+          putCell(y, x, glyphs[cell.ch], cell.fg, cell.bg);
         } else {
           putCell(y, x, U' ', 7, console.borderColour() & 7);
         }
@@ -111,6 +117,16 @@ struct TerminalHost::State {
   }
 
   std::optional<std::string> readOne(int timeoutMs) {
+    if (!waitingKeys.empty()) {
+      std::string key = std::move(waitingKeys.front());
+      waitingKeys.pop_front();
+      return key;
+    }
+    return readTerminal(timeoutMs);
+  }
+
+  // Nothing when no key came in time; an empty text when the terminal was resized.
+  std::optional<std::string> readTerminal(int timeoutMs) {
     timeout(timeoutMs);
     wint_t ch = 0;
     const int result = get_wch(&ch);
@@ -125,14 +141,16 @@ struct TerminalHost::State {
 };
 
 TerminalHost::TerminalHost() : state_(std::make_unique<State>()) {
+  if (std::optional<std::string> reason = terminalUnfitReason()) throw TerminalUnfit(*reason);
   state_->screen = newterm(nullptr, stdout, stdin);
-  if (state_->screen == nullptr) throw std::runtime_error("cannot open the terminal");
+  if (state_->screen == nullptr) throw TerminalUnfit("the terminal cannot be opened");
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   set_escdelay(25);
-  if (has_colors()) {
+  state_->colours = has_colors();
+  if (state_->colours) {
     start_color();
     state_->manyColours = COLORS >= 16;
   }
@@ -166,6 +184,7 @@ std::optional<std::string> TerminalHost::waitKey(const Console& screen, Wait pur
       return std::string(1, kBreakKey);
     }
     if (gStopSignal != 0) throw HostStopped{gStopSignal};
+    state_->lastScreen = &screen;
     state_->draw(screen, false);
     int sliceMs = kSliceMs;
     if (!endless) {
@@ -196,7 +215,25 @@ std::optional<std::string> TerminalHost::takeWaitingKey() {
 
 void TerminalHost::showScreen(const Console& screen) {
   if (gStopSignal != 0 && gStopSignal != SIGINT) throw HostStopped{gStopSignal};
+  state_->lastScreen = &screen;
   state_->draw(screen, false);
+}
+
+void TerminalHost::checkWhileWaiting() {
+  if (gStopSignal == SIGINT) {
+    gStopSignal = 0;
+    throw BreakRequest{};
+  }
+  if (gStopSignal != 0) throw HostStopped{gStopSignal};
+  while (std::optional<std::string> key = state_->readTerminal(0)) {
+    if (key->empty()) {
+      if (state_->lastScreen != nullptr) state_->draw(*state_->lastScreen, false);
+    } else if (*key == std::string(1, kBreakKey)) {
+      throw BreakRequest{};
+    } else {
+      state_->waitingKeys.push_back(std::move(*key));
+    }
+  }
 }
 
 void TerminalHost::finish(const Console& lastScreen) {
@@ -209,7 +246,7 @@ void TerminalHost::finish(const Console& lastScreen) {
     int bg = -1;
     for (int c = 1; c <= Console::kColumns; ++c) {
       const Cell& cell = lastScreen.cellAt(r, c);
-      if (cell.fg != fg || cell.bg != bg) {
+      if (state_->colours && (cell.fg != fg || cell.bg != bg)) {
         fg = cell.fg;
         bg = cell.bg;
         const int colour = fg & 15;
@@ -217,9 +254,9 @@ void TerminalHost::finish(const Console& lastScreen) {
                std::to_string(colour >= 8 ? 90 + kAnsiIndex[colour - 8] : 30 + kAnsiIndex[colour]) +
                ";" + std::to_string(40 + kAnsiIndex[bg & 7]) + "m";
       }
-      out += utf8(cp437ToUnicode(cell.ch));
+      out += localeBytes(state_->glyphs[cell.ch]);
     }
-    out += "\x1b[0m\n";
+    out += state_->colours ? "\x1b[0m\n" : "\n";
   }
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);

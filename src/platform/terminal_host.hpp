@@ -3,12 +3,20 @@
 // terminal (the border colour fills the rest), decodes keys into key texts, and waits for
 // them without spinning. The terminal is restored when the host goes away, and the last
 // screen is written again on the normal screen so that it stays on the display.
+// A terminal that cannot serve (input not a terminal, TERM=dumb without cursor movement)
+// is refused before anything is drawn: the constructor throws TerminalUnfit.
 
 #include <memory>
+#include <stdexcept>
 
 #include "devices/host.hpp"
 
 namespace tabulon {
+
+// Why the terminal cannot run the program, in one line for stderr.
+struct TerminalUnfit : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class TerminalHost : public Host {
  public:
@@ -22,6 +30,11 @@ class TerminalHost : public Host {
                                      double timeoutSeconds) override;
   std::optional<std::string> takeWaitingKey() override;
   void showScreen(const Console& screen) override;
+
+  // For a device that keeps the program waiting (a stalled printer): a stop signal ends
+  // the run (HostStopped), CTRL+C breaks (BreakRequest), a resized terminal is drawn
+  // again, and other keys wait for the next read.
+  void checkWhileWaiting();
 
   // Ends the full-screen mode and leaves this screen on the normal display.
   void finish(const Console& lastScreen);

@@ -1,6 +1,7 @@
 #pragma once
 // The command line: tabulon [--printer DEST] [--seed N] [--help] [--version].
-// DEST is raw:PATH (every printer byte appended to PATH).
+// DEST is raw:PATH (every printer byte appended to PATH); N is a whole number from 0 to
+// 18446744073709551615, and one out of that range is refused, never clamped.
 
 #include <cstdint>
 #include <optional>

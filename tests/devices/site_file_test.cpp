@@ -46,10 +46,13 @@ TEST(SiteLine, MissingFileIsFatalAndAnyContentIsRead) {
   } catch (const FatalError& e) {
     EXPECT_STREQ(e.what(), "File not found");
   }
+  // Bytes of every value are kept as they are: code page 437 letters, NUL, escape.
+  FixedSiteFile odd(std::string("first\r\n\x82t\xe9 \0\x1b ok  \r\n", 20));
+  EXPECT_EQ(readSiteLine(odd), std::string("\x82t\xe9 \0\x1b ok", 9));
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>(i * 37));
-  FixedSiteFile odd(binary);
-  EXPECT_NO_THROW(readSiteLine(odd));
+  FixedSiteFile noise(binary);
+  EXPECT_NO_THROW(readSiteLine(noise));
   FixedSiteFile huge(std::string(10 * 1024 * 1024, 'x'));
   EXPECT_EQ(readSiteLine(huge).size(), 10u * 1024 * 1024);
 }

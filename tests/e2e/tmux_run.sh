@@ -1,48 +1,223 @@
 #!/usr/bin/env bash
-# Drives the real program in a real 80x25 terminal (tmux): title, menu, one addition
-# sheet printed to a file, quit, closing screen; checks the screens, the printed file
-# and the exit status, and that the closing screen stays on the display.
+# Drives the real program in real 80x25 terminals (tmux, without any user configuration),
+# several runs side by side:
+#   sheet    title, menu, one addition sheet printed to a file, quit, closing screen kept
+#   sheet_de the same under a decimal-comma locale: the same printed bytes
+#   term     SIGTERM at the menu: status 143, terminal back in its normal modes
+#   stall    a printer FIFO nobody reads: "Printing out worksheet..." shows while the
+#            program waits, and SIGTERM still ends it at once with 143
+#   break    the same stalled printer: CTRL+C ends it at once with "*Break*" and 130
+#   gone     a printer FIFO whose reader leaves after 10 bytes: the error report, status 1
+#   resize   a too-small terminal gets the notice; grown back, the screen is intact and
+#            the dialogue goes on (under LANG=C, where the rules use stand-in characters)
+#   refuse   TERM=dumb and input that is not a terminal: one line on stderr, status 1
 set -euo pipefail
-program=$1
-work=$(mktemp -d)
+program=$(realpath "$1")
+root=$(mktemp -d)
 socket="tabulon-e2e-$$"
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; rm -rf "$work"; }
+helpers=()
+# -u: the screens are read back as UTF-8 whatever the locale of the test run.
+tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$root"
+}
 trap cleanup EXIT
 
-screen() { tm capture-pane -p -t e2e; }
+fail() {
+  echo "[$run] $*" >&2
+  screen | awk 'NF { printf "%2d|%s\n", NR, $0 }' >&2 || true
+  exit 1
+}
+screen() { tm capture-pane -p -t "$run"; }
+row() { screen | sed -n "$1p"; }
 # Waits until the screen shows a text, for up to 15 seconds.
 wait_for() {
   for _ in $(seq 150); do
     if screen | grep -qF -- "$1"; then return 0; fi
     sleep 0.1
   done
-  echo "timed out waiting for: $1" >&2
-  screen >&2
-  exit 1
+  fail "timed out waiting for: $1"
+}
+keys() { tm send-keys -t "$run" "$@"; }
+
+# Starts run $1 in its own folder and terminal: the program with the remaining arguments,
+# then its exit status and the terminal's modes as the shell finds them afterwards.
+start() {
+  local name=$1 dir=$root/$1
+  shift
+  mkdir -p "$dir"
+  {
+    echo "cd '$dir'"
+    echo "sh -c 'echo \$\$ > pid; exec \"\$@\"' tabulon $(printf "'%s' " "$@")"
+    echo "echo \$? > status.part; stty -a > stty; mv status.part status; exec sleep 600"
+  } >"$dir/run.sh"
+  tm new-session -d -s "$name" -x 80 -y 25 "sh '$dir/run.sh'"
+}
+# The exit status of the current run, waiting up to 10 seconds for it.
+status() {
+  for _ in $(seq 100); do
+    [ -s "$root/$run/status" ] && { cat "$root/$run/status"; return; }
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
+expect_status() {
+  local got
+  got=$(status)
+  [ "$got" = "$1" ] || fail "exit status $got, expected $1"
+}
+# The terminal is back in canonical mode with echo, as the shell left it.
+expect_terminal_restored() {
+  grep -qE '(^| )icanon( |;|$)' "$root/$run/stty" || fail "no icanon after the run: $(cat "$root/$run/stty")"
+  grep -qE '(^| )echo( |;|$)' "$root/$run/stty" || fail "no echo after the run: $(cat "$root/$run/stty")"
+}
+stop_program() { kill -TERM "$(cat "$root/$run/pid")"; }
+program_running() { kill -0 "$(cat "$root/$run/pid")" 2>/dev/null; }
+
+# From the title screen to the printer prompt of a three-problem addition sheet. The
+# second 1 ends the menu's highlight pause and picks Add.
+to_printer_prompt() {
+  wait_for "Press RETURN to continue"
+  keys Enter
+  wait_for "Enter your choice  1 - 5"
+  keys 1
+  sleep 0.3
+  keys 1
+  wait_for "1. Add Whole Numbers"
+  keys 2 1
+  wait_for "Problems you want?"
+  keys 3 Enter
+  wait_for "then press SPACE BAR"
 }
 
-cd "$work"
-tm new-session -d -s e2e -x 80 -y 25 \
-  "TERM=xterm-256color '$program' --printer raw:$work/out.prn --seed 5; echo \$? > $work/status; sleep 60"
-wait_for "Press RETURN to continue"
-wait_for "SN-00417Springfield Elementary School"
-tm send-keys -t e2e Enter
-wait_for "Enter your choice  1 - 5"
-tm send-keys -t e2e 1
-wait_for "WHOLE NUMBERS"
-tm send-keys -t e2e 1
-wait_for "1. Add Whole Numbers"
-tm send-keys -t e2e 2 1 3 Enter
-wait_for "then press SPACE BAR"
-tm send-keys -t e2e Space
-wait_for "Select the type of numbers:"
-tm send-keys -t e2e 5
-wait_for "Additional copies of TABULON may be ordered from:"
-tm send-keys -t e2e x
-for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
-[ "$(cat "$work/status")" = 0 ] || { echo "exit status $(cat "$work/status")" >&2; exit 1; }
-screen | grep -qF "Additional copies of TABULON" || { echo "closing screen gone" >&2; screen >&2; exit 1; }
-grep -qF "MATH WORKSHEET - WHOLE NUMBER ADDITION" "$work/out.prn"
-grep -qF "ANSWER KEY - WHOLE NUMBER ADDITION" "$work/out.prn"
-echo "end-to-end run passed"
+utf8=(env LC_ALL= LANG=C.UTF-8 TERM=xterm-256color)
+
+run_sheet() {
+  run=${1:-sheet}
+  to_printer_prompt
+  keys Space
+  wait_for "Select the type of numbers:"
+  row 6 | grep -qF "▄▄▄▄" || fail "the menu's rule is not drawn with half blocks"
+  keys 5
+  wait_for "Additional copies of TABULON may be ordered from:"
+  keys x
+  expect_status 0
+  screen | grep -qF "Additional copies of TABULON" || fail "closing screen gone"
+  grep -qF "MATH WORKSHEET - WHOLE NUMBER ADDITION" "$root/$run/out.prn" || fail "no worksheet"
+  grep -qF "ANSWER KEY - WHOLE NUMBER ADDITION" "$root/$run/out.prn" || fail "no answer key"
+  expect_terminal_restored
+}
+run_sheet_de() { run_sheet sheet_de; }
+
+run_term() {
+  run=term
+  wait_for "Press RETURN to continue"
+  keys Enter
+  wait_for "Enter your choice  1 - 5"
+  stop_program
+  expect_status 143
+  expect_terminal_restored
+}
+
+run_stall() {
+  run=stall
+  to_printer_prompt
+  keys Space
+  wait_for "Printing out worksheet..."
+  row 23 | grep -qF "Printing out worksheet..." || fail "the status is not on row 23"
+  sleep 1
+  program_running || fail "the program ended while the printer stalled"
+  local before=$SECONDS
+  stop_program
+  expect_status 143
+  [ $((SECONDS - before)) -le 2 ] || fail "SIGTERM took $((SECONDS - before)) seconds"
+  expect_terminal_restored
+}
+
+run_break() {
+  run="break"
+  to_printer_prompt
+  keys Space
+  wait_for "Printing out worksheet..."
+  sleep 0.5
+  keys C-c
+  expect_status 130
+  screen | grep -qF "*Break*" || fail "no *Break* on the screen left behind"
+  expect_terminal_restored
+}
+
+run_gone() {
+  run=gone
+  to_printer_prompt
+  keys Space
+  wait_for "Hit any key to return to system"
+  screen | grep -qF "Device fault" || fail "no Device fault in the error report"
+  keys x
+  expect_status 1
+  expect_terminal_restored
+}
+
+run_resize() {
+  run=resize
+  wait_for "Press RETURN to continue"
+  keys Enter
+  wait_for "Enter your choice  1 - 5"
+  row 6 | grep -qF "____" || fail "no stand-in for the half blocks under LANG=C"
+  local before
+  before=$(screen)
+  tm resize-window -t resize -x 60 -y 20
+  wait_for "needs a terminal of at least 80 columns and 25 rows"
+  tm resize-window -t resize -x 80 -y 25
+  wait_for "Select the type of numbers:"
+  [ "$(screen)" = "$before" ] || fail "the screen differs after growing back"
+  keys 5
+  wait_for "Additional copies of TABULON may be ordered from:"
+  keys x
+  expect_status 0
+}
+
+run_refuse() {
+  run=refuse
+  expect_status 1
+  [ "$(wc -l <"$root/refuse/err")" = 1 ] || fail "expected one line on stderr: $(cat "$root/refuse/err")"
+  grep -qF "'dumb' cannot move the cursor" "$root/refuse/err" || fail "$(cat "$root/refuse/err")"
+  [ -z "$(screen | tr -d ' \n')" ] || fail "the screen was touched"
+  local err
+  err=$("$program" </dev/null 2>&1 >/dev/null) && fail "input from /dev/null was accepted"
+  if [ "$(echo "$err" | wc -l)" != 1 ] || ! echo "$err" | grep -qF "standard input is not a terminal"; then
+    fail "input not a terminal: $err"
+  fi
+}
+
+cd "$root"
+mkfifo "$root/stall.fifo" "$root/break.fifo" "$root/gone.fifo"
+head -c 10 "$root/gone.fifo" >/dev/null &
+helpers+=($!)
+
+start sheet "${utf8[@]}" "$program" --printer "raw:$root/sheet/out.prn" --seed 5
+start sheet_de env LC_ALL=de_DE.UTF-8 TERM=xterm-256color "$program" \
+  --printer "raw:$root/sheet_de/out.prn" --seed 5
+start term "${utf8[@]}" "$program" --seed 5
+start stall "${utf8[@]}" "$program" --printer "raw:$root/stall.fifo" --seed 5
+start break "${utf8[@]}" "$program" --printer "raw:$root/break.fifo" --seed 5
+start gone "${utf8[@]}" "$program" --printer "raw:$root/gone.fifo" --seed 5
+start resize env LC_ALL= LANG=C TERM=xterm-256color "$program" --seed 5
+# shellcheck disable=SC2016 # $0 is for the inner shell
+start refuse sh -c 'TERM=dumb "$0" 2>err' "$program"
+
+pids=()
+for name in sheet sheet_de term stall break gone resize refuse; do
+  (run_"$name") &
+  pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+if ! cmp -s "$root/sheet/out.prn" "$root/sheet_de/out.prn"; then
+  echo "[sheet_de] the sheet printed under de_DE.UTF-8 differs:" >&2
+  diff -a "$root/sheet/out.prn" "$root/sheet_de/out.prn" >&2 || true
+  failed=1
+fi
+[ "$failed" = 0 ] || exit 1
+echo "end-to-end runs passed"

@@ -22,6 +22,13 @@ TEST(CommandLine, ReadsPrinterAndSeed) {
   ASSERT_TRUE(both.options);
   EXPECT_EQ(both.options->printerPath, "/tmp/out.prn");
   EXPECT_EQ(both.options->seed, 42u);
+
+  for (const auto& [text, value] : {std::pair<const char*, std::uint64_t>{"0", 0},
+                                    {"18446744073709551615", 18446744073709551615u}}) {
+    const ParsedCommandLine edge = parse({"--seed", text});
+    ASSERT_TRUE(edge.options) << text;
+    EXPECT_EQ(edge.options->seed, value) << text;
+  }
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndEnd) {
@@ -44,6 +51,18 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
     EXPECT_EQ(parsed.exitStatus, 2) << args[0];
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
     EXPECT_EQ(parsed.error.rfind("tabulon: ", 0), 0u) << parsed.error;
+  }
+}
+
+TEST(CommandLine, ASeedOutOfRangeIsRefusedNotClamped) {
+  for (const char* seed :
+       {"99999999999999999999", "18446744073709551616", "-1", "+5", " 5", "5x", "1e3", "", "abc"}) {
+    const ParsedCommandLine parsed = parse({"--seed", seed});
+    EXPECT_FALSE(parsed.options) << seed;
+    EXPECT_EQ(parsed.exitStatus, 2) << seed;
+    EXPECT_NE(parsed.error.find("a whole number from 0 to 18446744073709551615"), std::string::npos)
+        << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
   }
 }
 
