@@ -1,18 +1,48 @@
-// tabulon: arithmetic practice worksheets for the classroom, in a terminal.
+// tabulon: arithmetic practice worksheets for the classroom, at a terminal or in batch.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "devices/errors.hpp"
+#include "platform/batch_run.hpp"
 #include "platform/disk_site_file.hpp"
-#include "platform/raw_file_port.hpp"
+#include "platform/printer_setup.hpp"
 #include "platform/terminal_host.hpp"
 #include "shell/options.hpp"
 #include "shell/program.hpp"
 
+namespace {
+
+using namespace tabulon;
+
+// Tells where each sheet went, on the normal screen after the program's last screen.
+void tellSavedSheets(const PrinterSetup& printer) {
+  for (const std::string& line : printer.savedLines()) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+int runAtTerminal(const Options& options, SiteFile& siteFile) {
+  installStopSignals();
+  Generator random(options.seed);
+  TerminalHost host;
+  PrinterSetup printer = makePrinter(options.printer, options.paper,
+                                     PortWaiting{[&host] { host.checkWhileWaiting(); }});
+  Session session(host, *printer.port, random, siteFile);
+  try {
+    const RunResult result = runProgram(session);
+    host.finish(session.console);
+    tellSavedSheets(printer);
+    return result.exitStatus;
+  } catch (const HostStopped& stopped) {
+    return 128 + stopped.signal;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace tabulon;
-  const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+  const ParsedCommandLine parsed = parseCommandLine(argc, argv, std::getenv("TABULON_PRINTER"));
   if (!parsed.options) {
     std::fputs(parsed.output.c_str(), stdout);
     if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());
@@ -22,21 +52,13 @@ int main(int argc, char** argv) {
   // Only the character set comes from the environment, for the terminal; numbers on
   // screen and paper are the same in every locale.
   std::setlocale(LC_CTYPE, "");
-  installStopSignals();
   DiskSiteFile siteFile(siteFileFolders("/proc/self/exe"));
-  Generator random(parsed.options->seed);
   try {
-    TerminalHost host;
-    RawFilePort printerPort(parsed.options->printerPath,
-                            PortWaiting{[&host] { host.checkWhileWaiting(); }});
-    Session session(host, printerPort, random, siteFile);
-    try {
-      const RunResult result = runProgram(session);
-      host.finish(session.console);
-      return result.exitStatus;
-    } catch (const HostStopped& stopped) {
-      return 128 + stopped.signal;
-    }
+    if (parsed.options->batch) return runBatchCommand(*parsed.options, siteFile);
+    return runAtTerminal(*parsed.options, siteFile);
+  } catch (const TerminalUnfit& unfit) {
+    std::fprintf(stderr, "tabulon: %s\n", unfit.what());
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tabulon: %s\n", e.what());
     return 1;

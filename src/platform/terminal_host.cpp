@@ -44,6 +44,10 @@ void installStopSignals() {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
 }
 
+int pendingStopSignal() {
+  return gStopSignal;
+}
+
 struct TerminalHost::State {
   SCREEN* screen = nullptr;
   bool finished = false;

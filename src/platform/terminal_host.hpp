@@ -46,5 +46,7 @@ class TerminalHost : public Host {
 
 // Installs handlers that turn SIGTERM, SIGHUP and SIGINT into an orderly end.
 void installStopSignals();
+// The stop signal that arrived (SIGTERM, SIGHUP, SIGINT), or 0.
+int pendingStopSignal();
 
 }  // namespace tabulon

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "devices/number.hpp"
+#include "shell/seed_text.hpp"
 
 namespace tabulon {
 namespace {
@@ -78,7 +79,7 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
   BatchCommand command;
   BatchRequest& r = command.request;
   std::string digits = "2,1";
-  std::optional<std::uint64_t> seed;
+  std::optional<std::string> seedText;
   std::string printer;
   std::string paper;
   app.add_option("KIND", r.kind, "whole, integer, decimal or fraction")
@@ -101,7 +102,8 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
       ->capture_default_str();
   app.add_option("--sheets", r.sheets, "sheets to make, each with its own seed and number")
       ->capture_default_str();
-  app.add_option("--seed", seed, "seed of the first sheet (default: from the clock)");
+  app.add_option("--seed", seedText, "seed of the first sheet (default: from the clock)")
+      ->type_name("S");
   app.add_option("--printer", printer, "where the sheets go (see tabulon --help)");
   app.add_option("--paper", paper, "letter or a4")->check(CLI::IsMember({"letter", "a4"}));
 
@@ -132,8 +134,17 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
     result.error = "tabulon sheet: " + e.message;
     return result;
   }
-  command.seedGiven = seed.has_value();
-  r.seed = seed.value_or(0);
+  if (seedText) {
+    const std::optional<std::uint64_t> seed = seedValue(*seedText);
+    if (!seed) {
+      result.exitStatus = 2;
+      result.error =
+          "tabulon sheet: --seed takes " + std::string(kSeedRange) + ", not '" + *seedText + "'";
+      return result;
+    }
+    command.seedGiven = true;
+    r.seed = *seed;
+  }
   if (!printer.empty()) command.printer = printer;
   if (!paper.empty()) command.paper = paper;
   result.command = command;

@@ -1,19 +1,27 @@
 #pragma once
-// The command line: tabulon [--printer DEST] [--seed N] [--help] [--version].
-// DEST is raw:PATH (every printer byte appended to PATH); N is a whole number from 0 to
-// 18446744073709551615, and one out of that range is refused, never clamped.
+// The command line:
+//   tabulon [--printer DEST] [--paper letter|a4] [--seed N] [--help] [--version]
+//   tabulon sheet KIND OPERATION [options]      (batch mode, see batch_options.hpp)
+// DEST is where printed sheets go (destination.hpp); without --printer the environment's
+// TABULON_PRINTER, and without that "pdf". N is a whole number from 0 to
+// 18446744073709551615; one out of that range is refused, never clamped.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "paper/paper_size.hpp"
+#include "shell/batch.hpp"
+#include "shell/destination.hpp"
+
 namespace tabulon {
 
-inline constexpr const char* kDefaultPrinter = "raw:tabulon.prn";
-
 struct Options {
-  std::string printerPath;  // the PATH of raw:PATH
+  Destination printer;
+  PaperSize paper = PaperSize::Letter;
   std::optional<std::uint64_t> seed;
+  std::optional<BatchRequest> batch;  // batch mode; its seed is set only when seedGiven
+  bool seedGiven = false;
 };
 
 struct ParsedCommandLine {
@@ -23,6 +31,8 @@ struct ParsedCommandLine {
   std::string error;   // one line for stderr
 };
 
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+// printerFromEnvironment is TABULON_PRINTER, when set.
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
+                                   const char* printerFromEnvironment = nullptr);
 
 }  // namespace tabulon

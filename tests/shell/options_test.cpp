@@ -7,20 +7,22 @@
 namespace tabulon {
 namespace {
 
-ParsedCommandLine parse(std::vector<const char*> args) {
+ParsedCommandLine parse(std::vector<const char*> args, const char* environment = nullptr) {
   args.insert(args.begin(), "tabulon");
-  return parseCommandLine(static_cast<int>(args.size()), args.data());
+  return parseCommandLine(static_cast<int>(args.size()), args.data(), environment);
 }
 
 TEST(CommandLine, ReadsPrinterAndSeed) {
   const ParsedCommandLine none = parse({});
   ASSERT_TRUE(none.options);
-  EXPECT_EQ(none.options->printerPath, "tabulon.prn");
+  EXPECT_EQ(none.options->printer.kind, Destination::Kind::PdfFolder);
+  EXPECT_EQ(none.options->paper, PaperSize::Letter);
   EXPECT_FALSE(none.options->seed);
 
   const ParsedCommandLine both = parse({"--printer", "raw:/tmp/out.prn", "--seed", "42"});
   ASSERT_TRUE(both.options);
-  EXPECT_EQ(both.options->printerPath, "/tmp/out.prn");
+  EXPECT_EQ(both.options->printer.kind, Destination::Kind::RawFile);
+  EXPECT_EQ(both.options->printer.target, "/tmp/out.prn");
   EXPECT_EQ(both.options->seed, 42u);
 
   for (const auto& [text, value] : {std::pair<const char*, std::uint64_t>{"0", 0},
@@ -29,6 +31,35 @@ TEST(CommandLine, ReadsPrinterAndSeed) {
     ASSERT_TRUE(edge.options) << text;
     EXPECT_EQ(edge.options->seed, value) << text;
   }
+}
+
+TEST(CommandLine, DestinationsFromTheOptionOrTheEnvironment) {
+  using Kind = Destination::Kind;
+  struct Case {
+    std::vector<const char*> args;
+    const char* environment;
+    Kind kind;
+    const char* target;
+  };
+  const std::vector<Case> cases = {
+      {{}, "lp:office", Kind::Queue, "office"},
+      {{"--printer", "pdf"}, "lp:office", Kind::PdfFolder, ""},
+      {{"--printer", "pdf:week.pdf"}, nullptr, Kind::PdfFile, "week.pdf"},
+      {{"--printer", "lp"}, nullptr, Kind::Queue, ""},
+      {{"--printer", "lp-raw:dots"}, nullptr, Kind::RawQueue, "dots"},
+      {{"--printer", "raw:/dev/usb/lp0"}, nullptr, Kind::RawFile, "/dev/usb/lp0"},
+      {{}, "", Kind::PdfFolder, ""},
+      {{"sheet", "whole", "add", "--printer", "raw:-"}, nullptr, Kind::RawStdout, "-"},
+      {{"sheet", "whole", "add"}, "pdf:set.pdf", Kind::PdfFile, "set.pdf"},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = parse(c.args, c.environment);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->printer.kind, c.kind) << parsed.options->printer.text;
+    EXPECT_EQ(parsed.options->printer.target, c.target);
+  }
+  EXPECT_EQ(parse({"--paper", "a4"}).options->paper, PaperSize::A4);
+  EXPECT_TRUE(parse({"sheet", "fraction", "divide"}).options->batch);
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndEnd) {
@@ -43,8 +74,9 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd) {
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--bogus"},           {"--seed", "abc"}, {"--seed", "-1"}, {"--printer", "lpt1"},
-      {"--printer", "raw:"}, {"--seed"},        {"extra"}};
+      {"--bogus"},           {"--seed", "abc"},    {"--seed", "-1"}, {"--printer", "lpt1"},
+      {"--printer", "raw:"}, {"--seed"},           {"extra"},        {"--printer", "raw:-"},
+      {"--paper", "legal"},  {"--printer", "pdf:"}};
   for (const auto& args : bad) {
     const ParsedCommandLine parsed = parse(args);
     EXPECT_FALSE(parsed.options) << args[0];
@@ -54,15 +86,24 @@ TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
   }
 }
 
+TEST(CommandLine, ABadDestinationInTheEnvironmentIsNamed) {
+  const ParsedCommandLine parsed = parse({}, "printer1");
+  EXPECT_EQ(parsed.exitStatus, 2);
+  EXPECT_NE(parsed.error.find("TABULON_PRINTER takes pdf"), std::string::npos) << parsed.error;
+}
+
 TEST(CommandLine, ASeedOutOfRangeIsRefusedNotClamped) {
   for (const char* seed :
        {"99999999999999999999", "18446744073709551616", "-1", "+5", " 5", "5x", "1e3", "", "abc"}) {
-    const ParsedCommandLine parsed = parse({"--seed", seed});
-    EXPECT_FALSE(parsed.options) << seed;
-    EXPECT_EQ(parsed.exitStatus, 2) << seed;
-    EXPECT_NE(parsed.error.find("a whole number from 0 to 18446744073709551615"), std::string::npos)
-        << parsed.error;
-    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+    for (const ParsedCommandLine& parsed :
+         {parse({"--seed", seed}), parse({"sheet", "whole", "add", "--seed", seed})}) {
+      EXPECT_FALSE(parsed.options) << seed;
+      EXPECT_EQ(parsed.exitStatus, 2) << seed;
+      EXPECT_NE(parsed.error.find("a whole number from 0 to 18446744073709551615"),
+                std::string::npos)
+          << parsed.error;
+      EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+    }
   }
 }
 

@@ -1,0 +1,82 @@
+#include "platform/batch_run.hpp"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "devices/errors.hpp"
+#include "platform/printer_setup.hpp"
+#include "platform/terminal_host.hpp"
+
+namespace tabulon {
+namespace {
+
+constexpr int kProgressFrom = 10;  // sheets in a set before a progress bar is worth showing
+constexpr int kBarWidth = 30;
+
+void stopIfAsked() {
+  if (const int signal = pendingStopSignal()) throw HostStopped{signal};
+}
+
+// A seed nobody chose: the clock in milliseconds, short enough to type again.
+std::uint64_t clockSeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+class Progress {
+ public:
+  Progress(int total) : total_(total), shown_(total >= kProgressFrom && isatty(STDERR_FILENO)) {}
+  void clear() {
+    if (shown_) std::fputs("\r\x1b[K", stderr);
+  }
+  void show(int done) {
+    if (!shown_) return;
+    const int filled = done * kBarWidth / total_;
+    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
+                 std::string(kBarWidth - filled, '.').c_str(), done, total_);
+    if (done == total_) std::fputs("\n", stderr);
+    std::fflush(stderr);
+  }
+
+ private:
+  int total_;
+  bool shown_;
+};
+
+}  // namespace
+
+int runBatchCommand(const Options& options, SiteFile& site) {
+  installStopSignals();
+  BatchRequest request = *options.batch;
+  if (!options.seedGiven) request.seed = clockSeed();
+  const bool bytesOnStdout = options.printer.kind == Destination::Kind::RawStdout;
+  std::FILE* lines = bytesOnStdout ? stderr : stdout;
+  Progress progress(request.sheets);
+  try {
+    PrinterSetup printer = makePrinter(options.printer, options.paper, PortWaiting{stopIfAsked});
+    printer.setKeywords("seed " + std::to_string(request.seed));
+    runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int done) {
+      progress.clear();
+      std::fprintf(lines, "sheet %s (seed %llu): %s\n", sheet.job.sheetNumber.c_str(),
+                   static_cast<unsigned long long>(sheet.seed), printer.lastPlace().c_str());
+      std::fflush(lines);
+      progress.show(done);
+      printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
+      stopIfAsked();
+    });
+    return 0;
+  } catch (const FatalError& error) {
+    progress.clear();
+    std::fprintf(stderr, "tabulon: %s (%s)\n", error.what(), error.where().c_str());
+    return 1;
+  } catch (const HostStopped& stopped) {
+    progress.clear();
+    return 128 + stopped.signal;
+  }
+}
+
+}  // namespace tabulon

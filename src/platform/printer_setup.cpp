@@ -1,0 +1,76 @@
+#include "platform/printer_setup.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "paper/kept_sheet.hpp"
+#include "paper/pdf_port.hpp"
+#include "queue/print_queue_port.hpp"
+
+namespace tabulon {
+
+std::string PrinterSetup::lastPlace() const {
+  if (pdf != nullptr && !pdf->saved().empty()) return pdf->saved().back().path;
+  return destination.text;
+}
+
+std::vector<std::string> PrinterSetup::savedLines() const {
+  std::vector<std::string> lines;
+  if (pdf == nullptr) return lines;
+  for (const SavedSheet& saved : pdf->saved()) lines.push_back(savedSheetLine(saved));
+  return lines;
+}
+
+void PrinterSetup::setKeywords(const std::string& keywords) {
+  if (pdf != nullptr) pdf->setKeywords(keywords);
+}
+
+PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting) {
+  using Kind = Destination::Kind;
+  PrinterSetup setup;
+  setup.destination = destination;
+  PdfOptions options;
+  options.paper = paper;
+  switch (destination.kind) {
+    case Kind::PdfFolder:
+    case Kind::PdfFile: {
+      std::error_code error;
+      std::unique_ptr<PdfPort> port;
+      if (destination.kind == Kind::PdfFolder) {
+        port = std::make_unique<PdfFolderPort>(".", options);
+      } else if (std::filesystem::is_directory(destination.target, error)) {
+        // A folder named as the file: one file per sheet there.
+        port = std::make_unique<PdfFolderPort>(destination.target, options);
+      } else {
+        port = std::make_unique<PdfFilePort>(destination.target, options);
+      }
+      setup.pdf = port.get();
+      setup.port = std::move(port);
+      break;
+    }
+    case Kind::Queue:
+    case Kind::RawQueue: {
+      const std::optional<QueueTarget> target = parseQueueTarget(destination.text);
+      if (!target) throw std::invalid_argument("not a print queue: " + destination.text);
+      auto render = [options](std::string_view bytes, const PrintJobInfo& info) {
+        return renderPdf(bytes, sheetPdfOptions(options, info));
+      };
+      auto keep = [options](std::string_view bytes, const PrintJobInfo& info) {
+        const std::optional<std::string> path = keepSheetAsPdf(bytes, info, options);
+        if (!path) throw std::runtime_error("no folder would take it");
+        return *path;
+      };
+      setup.port = std::make_unique<PrintQueuePort>(*target, render, keep);
+      break;
+    }
+    case Kind::RawFile:
+      setup.port = std::make_unique<RawFilePort>(destination.target, std::move(waiting));
+      break;
+    case Kind::RawStdout:
+      setup.port = std::make_unique<RawFilePort>("/dev/stdout", std::move(waiting));
+      break;
+  }
+  return setup;
+}
+
+}  // namespace tabulon

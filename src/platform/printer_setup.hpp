@@ -1,0 +1,33 @@
+#pragma once
+// The printer port a destination names, built at the edge so that the families never know
+// where their bytes go: PDF files, a print queue (PDF or raw), or a file or device.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/printer.hpp"
+#include "paper/paper_size.hpp"
+#include "platform/raw_file_port.hpp"
+#include "shell/destination.hpp"
+
+namespace tabulon {
+
+class PdfPort;
+
+struct PrinterSetup {
+  std::unique_ptr<PrinterPort> port;
+  PdfPort* pdf = nullptr;  // the PDF destinations, for the files they wrote
+  Destination destination;
+
+  // Where the last sheet went, for the line that names it: the PDF file, or DEST.
+  std::string lastPlace() const;
+  // "sheet 417: sheet-417.pdf", one for each PDF file written.
+  std::vector<std::string> savedLines() const;
+  // The PDF keywords of the sheets that follow ("seed 12345").
+  void setKeywords(const std::string& keywords);
+};
+
+PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting);
+
+}  // namespace tabulon
