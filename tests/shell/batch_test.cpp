@@ -37,7 +37,10 @@ TEST(BatchSheets, PrintTheBytesTheDialoguePrints) {
     int firstDigits;
     int secondDigits;
   };
-  const Kind kinds[] = {{SheetKind::Whole, '1', 3, 2}, {SheetKind::Integer, '2', 2, 2}};
+  const Kind kinds[] = {{SheetKind::Whole, '1', 3, 2},
+                        {SheetKind::Integer, '2', 2, 2},
+                        {SheetKind::Decimal, '3', 3, 1},
+                        {SheetKind::Fraction, '4', 0, 0}};
   for (const Kind& k : kinds) {
     for (Operation operation :
          {Operation::Add, Operation::Subtract, Operation::Multiply, Operation::Divide}) {
@@ -47,6 +50,9 @@ TEST(BatchSheets, PrintTheBytesTheDialoguePrints) {
       request.firstDigits = k.firstDigits;
       request.secondDigits = k.secondDigits;
       request.count = "15";
+      request.places = 2;
+      request.maxDenominator = "20";
+      request.maxNumerator = "15";
       request.seed = 4242;
       const std::string batch = batchBytes(request);
       EXPECT_FALSE(batch.empty());
