@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "families/decimal/decimal_family.hpp"
+#include "families/fraction/fraction_generation.hpp"
+#include "families/fraction/fraction_printing.hpp"
 #include "families/integer/run_integers.hpp"
 #include "families/whole/run_whole_numbers.hpp"
 #include "worksheet/digit_family.hpp"
@@ -87,9 +90,93 @@ void registerDigitFamily(const char* name, const DigitFamilyRules& rules) {
   }
 }
 
+FractionSheet fractionSheetOf(Operation operation) {
+  FractionSheet sheet;
+  sheet.OperationCode = operation;
+  sheet.maxDenominator = 50;
+  sheet.maxNumerator = 50;
+  sheet.problemCount = 99;
+  sheet.count = 99;
+  return sheet;
+}
+
+void drawFractionSheet(benchmark::State& state, Operation operation) {
+  Bench b;
+  FractionSheet sheet = fractionSheetOf(operation);
+  for (auto _ : state) {
+    generateFractions(b.session, sheet);
+    benchmark::DoNotOptimize(sheet.AnswerNumerator.data());
+  }
+}
+
+void printFractionSheetBytes(benchmark::State& state, Operation operation) {
+  Bench b;
+  FractionSheet sheet = fractionSheetOf(operation);
+  generateFractions(b.session, sheet);
+  for (auto _ : state) {
+    printFractionSheet(b.session, sheet, "Springfield School");
+    benchmark::DoNotOptimize(b.port.size_);
+  }
+}
+
+DecimalSettings decimalSettings() {
+  DecimalSettings settings;
+  settings.decimalPlaces = 2;
+  settings.firstDigits = 4;
+  settings.secondDigits = 3;
+  settings.problemCount = 99;
+  settings.count = 99;
+  return settings;
+}
+
+void drawDecimalSheet(benchmark::State& state, Operation operation) {
+  Bench b;
+  const DecimalSettings settings = decimalSettings();
+  const bool stacked = operation == Operation::Add || operation == Operation::Subtract;
+  for (auto _ : state) {
+    if (stacked) {
+      benchmark::DoNotOptimize(generateAddSubtract(b.session, operation, settings));
+    } else {
+      benchmark::DoNotOptimize(generateMultiplyDivide(b.session, operation, settings));
+    }
+  }
+}
+
+void printDecimalSheetBytes(benchmark::State& state, Operation operation) {
+  Bench b;
+  const DecimalSettings settings = decimalSettings();
+  if (operation == Operation::Add || operation == Operation::Subtract) {
+    const SingleProblems problems = generateAddSubtract(b.session, operation, settings);
+    for (auto _ : state) printAddSubtractSheet(b.session, operation, settings, problems, "Site");
+  } else {
+    const DoubleProblems problems = generateMultiplyDivide(b.session, operation, settings);
+    for (auto _ : state) printMultiplyDivideSheet(b.session, operation, settings, problems, "Site");
+  }
+  benchmark::DoNotOptimize(b.port.size_);
+}
+
+const std::pair<const char*, Operation> kOperations[] = {{"add", Operation::Add},
+                                                         {"subtract", Operation::Subtract},
+                                                         {"multiply", Operation::Multiply},
+                                                         {"divide", Operation::Divide}};
+
 const bool registered = [] {
   registerDigitFamily("whole", wholeNumberRules());
   registerDigitFamily("integer", integerRules());
+  for (const auto& [name, operation] : kOperations) {
+    benchmark::RegisterBenchmark(
+        (std::string("Draw99/fraction/") + name).c_str(),
+        [operation = operation](benchmark::State& s) { drawFractionSheet(s, operation); });
+    benchmark::RegisterBenchmark(
+        (std::string("Print99/fraction/") + name).c_str(),
+        [operation = operation](benchmark::State& s) { printFractionSheetBytes(s, operation); });
+    benchmark::RegisterBenchmark(
+        (std::string("Draw99/decimal/") + name).c_str(),
+        [operation = operation](benchmark::State& s) { drawDecimalSheet(s, operation); });
+    benchmark::RegisterBenchmark(
+        (std::string("Print99/decimal/") + name).c_str(),
+        [operation = operation](benchmark::State& s) { printDecimalSheetBytes(s, operation); });
+  }
   return true;
 }();
 

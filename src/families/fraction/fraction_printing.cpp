@@ -40,8 +40,8 @@ void printField(Printer& printer, std::int16_t value) {
 }
 
 // Prints the pieces one after another, each under the printer's fit rule.
-void printPieces(Printer& printer, std::initializer_list<std::string> pieces) {
-  for (const std::string& piece : pieces) printer.printText(piece, PrintEnding::Continue);
+void printPieces(Printer& printer, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) printer.printText(piece, PrintEnding::Continue);
 }
 
 // The rows of one sheet; LabelBlank is filled row by row as the rows are printed.
