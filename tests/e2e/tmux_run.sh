@@ -3,6 +3,8 @@
 # several runs side by side:
 #   sheet    title, menu, one addition sheet printed to a file, quit, closing screen kept
 #   sheet_de the same under a decimal-comma locale: the same printed bytes
+#   pdf      the same with no destination named: the sheet lands as sheet-N.pdf in the
+#            current folder, and the user is told its name when the program ends
 #   term     SIGTERM at the menu: status 143, terminal back in its normal modes
 #   stall    a printer FIFO nobody reads: "Printing out worksheet..." shows while the
 #            program waits, and SIGTERM still ends it at once with 143
@@ -111,6 +113,23 @@ run_sheet() {
 }
 run_sheet_de() { run_sheet sheet_de; }
 
+run_pdf() {
+  run=pdf
+  to_printer_prompt
+  keys Space
+  wait_for "Select the type of numbers:"
+  keys 5
+  wait_for "Additional copies of TABULON may be ordered from:"
+  keys x
+  expect_status 0
+  local file
+  file=$(cd "$root/pdf" && ls sheet-*.pdf 2>/dev/null) || fail "no sheet-N.pdf in the current folder"
+  [ "$(echo "$file" | wc -l)" = 1 ] || fail "expected one PDF: $file"
+  screen | grep -qE "^sheet [0-9]+: $file\$" || fail "the user was not told about $file"
+  pdftotext -layout "$root/pdf/$file" - | grep -qF "ANSWER KEY - WHOLE NUMBER ADDITION" ||
+    fail "$file does not hold the answer key"
+}
+
 run_term() {
   run=term
   wait_for "Press RETURN to continue"
@@ -199,6 +218,7 @@ helpers+=($!)
 start sheet "${utf8[@]}" "$program" --printer "raw:$root/sheet/out.prn" --seed 5
 start sheet_de env LC_ALL=de_DE.UTF-8 TERM=xterm-256color "$program" \
   --printer "raw:$root/sheet_de/out.prn" --seed 5
+start pdf env -u TABULON_PRINTER "${utf8[@]}" "$program" --seed 5
 start term "${utf8[@]}" "$program" --seed 5
 start stall "${utf8[@]}" "$program" --printer "raw:$root/stall.fifo" --seed 5
 start break "${utf8[@]}" "$program" --printer "raw:$root/break.fifo" --seed 5
@@ -208,7 +228,7 @@ start resize env LC_ALL= LANG=C TERM=xterm-256color "$program" --seed 5
 start refuse sh -c 'TERM=dumb "$0" 2>err' "$program"
 
 pids=()
-for name in sheet sheet_de term stall break gone resize refuse; do
+for name in sheet sheet_de pdf term stall break gone resize refuse; do
   (run_"$name") &
   pids+=($!)
 done
