@@ -35,33 +35,20 @@ void printDigitSheet(Session& session, const DigitFamilyRules& rules, const Prob
   const AnswerLayout answers{pictures.answerPicture, rules.keyNumberColumns,
                              rules.keyAnswerColumns};
 
-  SheetPlan plan;
-  plan.siteText = siteText;
-  plan.worksheetTitle = worksheetTitleOf(texts.headingSuffix);
-  plan.keyTitle = keyTitleOf(texts.headingSuffix);
-  plan.dateLine = kDigitDateLine;
-  plan.sheetLabel = problems.sheetLabel;
-  plan.problemCount = problems.problemCount;
-  plan.count = problems.count;
-  plan.settings = std::to_string(problems.firstDigits) + " and " +
-                  std::to_string(problems.secondDigits) + " digits, " +
-                  std::to_string(problems.count) + " problems";
-  plan.eliteWorksheet = division;
+  SheetPlan plan = sheetPlanOf(siteText, texts.headingSuffix, kDigitDateLine, problems.sheetLabel,
+                               problems.problemCount, problems.count,
+                               std::to_string(problems.firstDigits) + " and " +
+                                   std::to_string(problems.secondDigits) + " digits, " +
+                                   std::to_string(problems.count) + " problems");
   if (division) {
-    plan.printWorksheetRow = [&](Printer& printer, int i) {
-      printLongDivisionRow(printer, pictures.operandPicture, problems.ProblemFirst,
-                           problems.ProblemSecond, i);
-    };
+    useLongDivisionRows(plan, pictures.operandPicture, problems.ProblemFirst,
+                        problems.ProblemSecond);
     plan.printKeyRow = [&](Printer& printer, int i) {
       rules.printDivisionKeyRow(printer, problems, pictures, i);
     };
   } else {
-    plan.printWorksheetRow = [&](Printer& printer, int i) {
-      printStackedRow(printer, stacked, problems.ProblemFirst, problems.ProblemSecond, i);
-    };
-    plan.printKeyRow = [&](Printer& printer, int i) {
-      printAnswerRow(printer, answers, problems.ProblemAnswer, i);
-    };
+    useStackedRows(plan, stacked, problems.ProblemFirst, problems.ProblemSecond);
+    useAnswerRows(plan, answers, problems.ProblemAnswer);
   }
   printSheet(session, plan);
 }

@@ -102,6 +102,42 @@ std::string keyTitleOf(const std::string& headingSuffix) {
   return "ANSWER KEY" + headingSuffix;
 }
 
+SheetPlan sheetPlanOf(const std::string& siteText, const std::string& headingSuffix,
+                      const std::string& dateLine, const std::string& sheetLabel,
+                      float problemCount, int count, const std::string& settings) {
+  SheetPlan plan;
+  plan.siteText = siteText;
+  plan.worksheetTitle = worksheetTitleOf(headingSuffix);
+  plan.keyTitle = keyTitleOf(headingSuffix);
+  plan.dateLine = dateLine;
+  plan.sheetLabel = sheetLabel;
+  plan.problemCount = problemCount;
+  plan.count = count;
+  plan.settings = settings;
+  return plan;
+}
+
+void useStackedRows(SheetPlan& plan, const StackedLayout& layout, ValueColumn first,
+                    ValueColumn second) {
+  plan.printWorksheetRow = [layout, first, second](Printer& printer, int i) {
+    printStackedRow(printer, layout, first, second, i);
+  };
+}
+
+void useLongDivisionRows(SheetPlan& plan, const std::string& operandPicture, ValueColumn dividends,
+                         ValueColumn divisors) {
+  plan.eliteWorksheet = true;
+  plan.printWorksheetRow = [operandPicture, dividends, divisors](Printer& printer, int i) {
+    printLongDivisionRow(printer, operandPicture, dividends, divisors, i);
+  };
+}
+
+void useAnswerRows(SheetPlan& plan, const AnswerLayout& layout, ValueColumn answers) {
+  plan.printKeyRow = [layout, answers](Printer& printer, int i) {
+    printAnswerRow(printer, layout, answers, i);
+  };
+}
+
 void printSheet(Session& session, const SheetPlan& plan) {
   Console& console = session.console;
   Printer& printer = session.printer;

@@ -15,6 +15,7 @@
 
 #include "devices/printer.hpp"
 #include "worksheet/layout.hpp"
+#include "worksheet/problem_rows.hpp"
 #include "worksheet/session.hpp"
 
 namespace tabulon {
@@ -44,6 +45,19 @@ struct SheetPlan {
   std::function<void(Printer&, int i)> printWorksheetRow;
   std::function<void(Printer&, int i)> printKeyRow;
 };
+
+// The plan's texts and counts, every other setting as most families have it.
+SheetPlan sheetPlanOf(const std::string& siteText, const std::string& headingSuffix,
+                      const std::string& dateLine, const std::string& sheetLabel,
+                      float problemCount, int count, const std::string& settings);
+
+// Rows of stacked problems on the worksheet, or of long divisions; and a key of one
+// answer field a problem. The columns must live as long as the plan.
+void useStackedRows(SheetPlan& plan, const StackedLayout& layout, ValueColumn first,
+                    ValueColumn second);
+void useLongDivisionRows(SheetPlan& plan, const std::string& operandPicture, ValueColumn dividends,
+                         ValueColumn divisors);
+void useAnswerRows(SheetPlan& plan, const AnswerLayout& layout, ValueColumn answers);
 
 // Prints the worksheet and its answer key as one print job, with the status lines and
 // pauses between them.

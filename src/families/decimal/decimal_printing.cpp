@@ -28,19 +28,12 @@ AnswerLayout answerLayout(const std::string& answerPicture) {
 
 SheetPlan basePlan(Operation operation, const DecimalSettings& settings,
                    const std::string& sheetLabel, const std::string& siteText) {
-  const DecimalTexts& texts = decimalTexts(operation);
-  SheetPlan plan;
-  plan.siteText = siteText;
-  plan.worksheetTitle = worksheetTitleOf(texts.headingSuffix);
-  plan.keyTitle = keyTitleOf(texts.headingSuffix);
-  plan.sheetLabel = sheetLabel;
-  plan.problemCount = settings.problemCount;
-  plan.count = settings.count;
-  plan.settings = std::to_string(settings.decimalPlaces) + " decimal places, " +
-                  std::to_string(settings.firstDigits) + " and " +
-                  std::to_string(settings.secondDigits) + " digits, " +
-                  std::to_string(settings.count) + " problems";
-  return plan;
+  return sheetPlanOf(siteText, decimalTexts(operation).headingSuffix, "", sheetLabel,
+                     settings.problemCount, settings.count,
+                     std::to_string(settings.decimalPlaces) + " decimal places, " +
+                         std::to_string(settings.firstDigits) + " and " +
+                         std::to_string(settings.secondDigits) + " digits, " +
+                         std::to_string(settings.count) + " problems");
 }
 
 }  // namespace
@@ -55,12 +48,8 @@ void printAddSubtractSheet(Session& session, Operation operation, const DecimalS
   plan.dateLine = kAddSubtractDateLine;
   plan.worksheetStatusColumn = 2;
   plan.headingBlankLines = 3;
-  plan.printWorksheetRow = [&](Printer& printer, int i) {
-    printStackedRow(printer, stacked, problems.ProblemFirst, problems.ProblemSecond, i);
-  };
-  plan.printKeyRow = [&](Printer& printer, int i) {
-    printAnswerRow(printer, answers, problems.ProblemAnswer, i);
-  };
+  useStackedRows(plan, stacked, problems.ProblemFirst, problems.ProblemSecond);
+  useAnswerRows(plan, answers, problems.ProblemAnswer);
   printSheet(session, plan);
 }
 
@@ -77,21 +66,13 @@ void printMultiplyDivideSheet(Session& session, Operation operation,
   plan.keySheetText = "SHEET #";
   if (operation == Operation::Divide) {
     // The key comes back to pica pitch before its heading, and once more after it.
-    plan.eliteWorksheet = true;
     plan.picaKeyHeading = true;
     plan.picaPauseAfterKey = true;
-    plan.printWorksheetRow = [&](Printer& printer, int i) {
-      printLongDivisionRow(printer, operandPicture, problems.ProblemFirst, problems.ProblemSecond,
-                           i);
-    };
+    useLongDivisionRows(plan, operandPicture, problems.ProblemFirst, problems.ProblemSecond);
   } else {
-    plan.printWorksheetRow = [&](Printer& printer, int i) {
-      printStackedRow(printer, stacked, problems.ProblemFirst, problems.ProblemSecond, i);
-    };
+    useStackedRows(plan, stacked, problems.ProblemFirst, problems.ProblemSecond);
   }
-  plan.printKeyRow = [&](Printer& printer, int i) {
-    printAnswerRow(printer, answers, problems.ProblemAnswer, i);
-  };
+  useAnswerRows(plan, answers, problems.ProblemAnswer);
   printSheet(session, plan);
 }
 

@@ -130,17 +130,11 @@ void printFractionSheet(Session& session, const FractionSheet& sheet, const std:
   const OperationTexts& texts = forOperation(fractionOperations(), sheet.OperationCode);
   FractionRows rows(sheet);
 
-  SheetPlan plan;
-  plan.siteText = siteText;
-  plan.worksheetTitle = worksheetTitleOf(texts.headingSuffix);
-  plan.keyTitle = keyTitleOf(texts.headingSuffix);
-  plan.dateLine = kFractionDateLine;
-  plan.sheetLabel = sheet.sheetLabel;
-  plan.problemCount = sheet.problemCount;
-  plan.count = sheet.count;
-  plan.settings = "denominators below " + bareNumberText(sheet.maxDenominator) +
-                  ", numerators below " + bareNumberText(sheet.maxNumerator) + ", " +
-                  std::to_string(sheet.count) + " problems";
+  SheetPlan plan = sheetPlanOf(siteText, texts.headingSuffix, kFractionDateLine, sheet.sheetLabel,
+                               sheet.problemCount, sheet.count,
+                               "denominators below " + bareNumberText(sheet.maxDenominator) +
+                                   ", numerators below " + bareNumberText(sheet.maxNumerator) +
+                                   ", " + std::to_string(sheet.count) + " problems");
   plan.headingBlankLines = 2;
   plan.eliteWorksheet = true;
   plan.problemsPerPage = kFractionsPerPage;
