@@ -60,13 +60,19 @@ float readProblemCount(Session& session, int row) {
   }
 }
 
-void showCountInBox(Console& console, int row, float problemCount) {
+void showCountInBox(Console& console, int row, float problemCount, CountText text) {
   boxRow(console, row);
   console.moveCursor(row, 60);
-  console.printText(" (1 - " + plainNumberText(problemCount) + ")");
+  if (text == CountText::Printed) {
+    console.printText(" (1 - ", PrintEnding::Continue);
+    console.printNumber(problemCount, PrintEnding::Continue);
+    console.printText(")");
+  } else {
+    console.printText(" (1 - " + plainNumberText(problemCount) + ")");
+  }
 }
 
-float askProblemCount(Session& session, int questionRow) {
+float askProblemCount(Session& session, int questionRow, CountText text) {
   Console& console = session.console;
   const int answerRow = questionRow + 1;
   showRule(console, questionRow - 1, kLowerHalfBlock);
@@ -76,7 +82,7 @@ float askProblemCount(Session& session, int questionRow) {
   console.moveCursor(answerRow, 8);
   console.printText("(Multiples of 3 up to 99)");
   const float count = readProblemCount(session, answerRow);
-  showCountInBox(console, answerRow, count);
+  showCountInBox(console, answerRow, count, text);
   showRule(console, answerRow + 1, kLowerHalfBlock);
   return count;
 }

@@ -33,12 +33,17 @@ void showRule(Console& console, int row, char block);
 // keeps the value as typed (6.4 stays 6.4).
 float readProblemCount(Session& session, int row);
 
+// How the count stands in the box: its plain text, " (1 -  12)", or printed as a number
+// item with its trailing blank, " (1 -  12 )" (the decimal family's box).
+enum class CountText { Plain, Printed };
+
 // The count in the box as " (1 - " count ")" from column 60 of a fresh box row.
-void showCountInBox(Console& console, int row, float problemCount);
+void showCountInBox(Console& console, int row, float problemCount,
+                    CountText text = CountText::Plain);
 
 // The count question of every dialogue: a rule above it, "Problems you want?" on the
 // question row, the hint and the answer field on the row below, the count shown in the
 // box, and a rule under it. Returns the count as typed.
-float askProblemCount(Session& session, int questionRow);
+float askProblemCount(Session& session, int questionRow, CountText text = CountText::Plain);
 
 }  // namespace tabulon

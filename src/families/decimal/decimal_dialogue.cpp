@@ -97,19 +97,9 @@ DecimalSettings runDecimalDialogue(Session& session, const std::string& signText
 
   boxRow(console, kSecondRow + 1, "      ________      ");
   boxRow(console, kSecondRow + 2);
-  showRule(console, kSecondRow + 1, kLowerHalfBlock);
-  useBrightColours(console);
-  console.moveCursor(10, 5);
-  console.printText("Problems you want?");
-  console.moveCursor(kCountRow, 8);
-  console.printText("(Multiples of 3 up to 99)");
-
-  settings.problemCount = readProblemCount(session, kCountRow);
+  settings.problemCount = askProblemCount(session, kCountRow - 1, CountText::Printed);
   settings.count = toWhole(settings.problemCount);
-
-  showCountInBox(console, kCountRow, settings.problemCount);
   boxRow(console, kCountRow + 1);
-  showRule(console, kCountRow + 1, kLowerHalfBlock);
   boxBottomShadow(console, kCountRow + 2);
   useBrightColours(console);
   return settings;

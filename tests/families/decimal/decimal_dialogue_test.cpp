@@ -90,7 +90,7 @@ TEST(DecimalDialogue, EntriesOutOfRangeAreAskedAgain) {
   EXPECT_EQ(h->row(6).substr(0, 47), "    Digits of the first number: (2 - 3)      3 ");
   EXPECT_EQ(h->row(8).substr(0, 47), "    Digits of the second number: (1 - 3)     3 ");
   EXPECT_EQ(h->row(11).substr(44, 2), " 6");  // the last problem number drawn
-  EXPECT_EQ(h->row(11).substr(59, 9), " (1 -  6)");
+  EXPECT_EQ(h->row(11).substr(59, 10), " (1 -  6 )");
 
   // With 1 or 2 places the first count goes up to 4.
   const auto wide = playKeys(
@@ -131,7 +131,7 @@ TEST(DecimalDialogue, ACountWithAFractionPrintsTheRoundedNumberOfProblems) {
   ASSERT_NE(at, std::string::npos) << text;
   EXPECT_EQ(text.substr(at + 57, 2), "6.");
   EXPECT_EQ(text.find("\n7."), std::string::npos) << text;
-  EXPECT_EQ(h->row(11).substr(59, 11), " (1 -  5.6)");
+  EXPECT_EQ(h->row(11).substr(59, 12), " (1 -  5.6 )");
   // Every printed problem was drawn: problem 6 has a first operand above 10.
   EXPECT_NE(text.substr(at + 63, 7), "    0.0");
 }
