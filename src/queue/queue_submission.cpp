@@ -1,6 +1,7 @@
 #include "queue/queue_submission.hpp"
 
-#include <cups/cups.h>
+#include "queue/cups_library.hpp"
+
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -9,6 +10,11 @@
 
 namespace tabulon {
 namespace {
+
+// Only called once submitToQueue has found the library.
+const CupsLibrary& cups() {
+  return *cupsLibrary();
+}
 
 // libcups writes to its socket without suppressing SIGPIPE, so a scheduler that goes
 // away in the middle of a job would end the program. Hold the signal back while the
@@ -36,10 +42,10 @@ class PipeSignalHeld {
 };
 
 struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
 };
 struct DestInfoFree {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  void operator()(cups_dinfo_t* info) const { cups().cupsFreeDestInfo(info); }
 };
 
 // A queue that asks for a password fails rather than prompting on the worksheet screen.
@@ -50,10 +56,10 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*) {
 // A failed look-up reads the same whether the queue or the whole scheduler is missing;
 // a connection of our own tells them apart.
 bool schedulerAnswers() {
-  http_t* http =
-      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+  http_t* http = cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                     cups().cupsEncryption(), 1, 5000, nullptr);
   if (http == nullptr) return false;
-  httpClose(http);
+  cups().httpClose(http);
   return true;
 }
 
@@ -64,8 +70,8 @@ bool failed(ipp_status_t status) {
 // What the scheduler said about a failed request, in its own words, without the full
 // stop that the message we put it in would follow with a semicolon.
 std::string lastReason(ipp_status_t status) {
-  const char* text = cupsLastErrorString();
-  std::string reason = text != nullptr && *text != '\0' ? text : ippErrorString(status);
+  const char* text = cups().cupsLastErrorString();
+  std::string reason = text != nullptr && *text != '\0' ? text : cups().ippErrorString(status);
   if (reason.ends_with('.')) reason.pop_back();
   return reason;
 }
@@ -86,10 +92,11 @@ std::string lastReason(ipp_status_t status) {
 }  // namespace
 
 void submitToQueue(const QueueTarget& target, const QueueDocument& document) {
+  if (cupsLibrary() == nullptr) throw QueueFailure("Cannot reach the print service");
   PipeSignalHeld pipeSignalHeld;
-  cupsSetPasswordCB2(noPassword, nullptr);
+  cups().cupsSetPasswordCB2(noPassword, nullptr);
 
-  const std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(
+  const std::unique_ptr<cups_dest_t, DestFree> dest(cups().cupsGetNamedDest(
       CUPS_HTTP_DEFAULT, target.queue.empty() ? nullptr : target.queue.c_str(), nullptr));
   if (!dest) {
     if (!schedulerAnswers()) throw QueueFailure("Cannot reach the print service");
@@ -99,27 +106,30 @@ void submitToQueue(const QueueTarget& target, const QueueDocument& document) {
   const std::string queue = dest->name;
 
   const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(
-      cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-  if (!info) refused(cupsLastError(), lastReason(cupsLastError()), queue);
+      cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  if (!info) refused(cups().cupsLastError(), lastReason(cups().cupsLastError()), queue);
 
   int jobId = 0;
-  const ipp_status_t created = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest.get(), info.get(), &jobId,
-                                                 document.title.c_str(), 0, nullptr);
+  const ipp_status_t created = cups().cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest.get(), info.get(),
+                                                        &jobId, document.title.c_str(), 0, nullptr);
   if (failed(created) || jobId == 0) refused(created, lastReason(created), queue);
 
   const char* format = target.format == QueueFormat::Raw ? CUPS_FORMAT_RAW : CUPS_FORMAT_PDF;
-  http_status_t sending = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), jobId,
-                                                document.name.c_str(), format, 0, nullptr, 1);
+  http_status_t sending =
+      cups().cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), jobId,
+                                   document.name.c_str(), format, 0, nullptr, 1);
   if (sending == HTTP_STATUS_CONTINUE) {
-    sending = cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.bytes.data(), document.bytes.size());
+    sending = cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.bytes.data(),
+                                          document.bytes.size());
   }
   // The scheduler's answer says how the document fared, even after a failed write.
-  const ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get());
+  const ipp_status_t finished =
+      cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get());
   if (sending != HTTP_STATUS_CONTINUE || failed(finished)) {
     const ipp_status_t status = failed(finished) ? finished : IPP_STATUS_ERROR_INTERNAL;
-    const std::string reason = failed(finished) ? lastReason(finished) : httpStatus(sending);
+    const std::string reason = failed(finished) ? lastReason(finished) : cups().httpStatus(sending);
     // The job exists but its sheet did not arrive whole: it must not print.
-    cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest.get(), jobId);
+    cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest.get(), jobId);
     refused(status, reason, queue);
   }
 }
