@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/printer.hpp"
+#include "devices/random_source.hpp"
 #include "devices/site_file.hpp"
 
 namespace tabulon {
@@ -34,6 +35,27 @@ class FixedSiteFile : public SiteFile {
 
  private:
   std::optional<std::string> bytes_;
+};
+
+// Gives chosen unit values first, then those of a fixed generator (or one value for ever);
+// seeding changes nothing. It shows which draw feeds which number.
+class ForcedRandom : public RandomSource {
+ public:
+  explicit ForcedRandom(std::vector<float> values, std::optional<float> thereafter = std::nullopt)
+      : values_(std::move(values)), thereafter_(thereafter) {}
+  void seedRandom(double) override {}
+  float randomUnit() override {
+    if (next_ < values_.size()) return values_[next_++];
+    return thereafter_ ? *thereafter_ : fallback_.randomUnit();
+  }
+  std::size_t used() const { return next_; }
+  bool allUsed() const { return next_ == values_.size(); }
+
+ private:
+  std::vector<float> values_;
+  std::optional<float> thereafter_;
+  std::size_t next_ = 0;
+  Generator fallback_{99};
 };
 
 }  // namespace tabulon

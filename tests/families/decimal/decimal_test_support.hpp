@@ -6,26 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "devices/random_source.hpp"
+#include "test_doubles.hpp"
 
 namespace tabulon::testing {
 
-// Gives chosen unit values first, then those of a real generator; seeding changes
-// nothing. It shows which draw feeds which number.
-class ForcedRandom : public RandomSource {
- public:
-  explicit ForcedRandom(std::vector<float> values) : values_(std::move(values)) {}
-  void seedRandom(double) override {}
-  float randomUnit() override {
-    return next_ < values_.size() ? values_[next_++] : fallback_.randomUnit();
-  }
-  std::size_t used() const { return next_; }
-
- private:
-  std::vector<float> values_;
-  std::size_t next_ = 0;
-  Generator fallback_{99};
-};
+using tabulon::ForcedRandom;
 
 // The unit value that a draw of `digits` digits turns into `value`.
 inline float unitFor(int value, int digits) {

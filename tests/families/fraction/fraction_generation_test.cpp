@@ -97,32 +97,13 @@ TEST(FractionGeneration, ProblemsObeyTheirRulesForManySeeds) {
   }
 }
 
-// Hands out chosen unit values, then those of a fixed generator, or one value for ever.
-class ChosenUnits : public RandomSource {
- public:
-  ChosenUnits(std::vector<float> units, std::optional<float> thereafter)
-      : units_(std::move(units)), thereafter_(thereafter) {}
-  void seedRandom(double) override {}
-  float randomUnit() override {
-    if (next_ < units_.size()) return units_[next_++];
-    return thereafter_ ? *thereafter_ : fallback_.randomUnit();
-  }
-  bool allUsed() const { return next_ == units_.size(); }
-
- private:
-  std::vector<float> units_;
-  std::optional<float> thereafter_;
-  std::size_t next_ = 0;
-  Generator fallback_{99};
-};
-
 struct ChosenRun {
   explicit ChosenRun(std::vector<float> units, std::optional<float> thereafter = std::nullopt)
       : random(std::move(units), thereafter) {}
   ScriptedHost host;
   MemoryPort port;
   FixedSiteFile site{testing::kSampleSite};
-  ChosenUnits random;
+  ForcedRandom random;
   Session session{host, port, random, site};
 };
 

@@ -116,21 +116,6 @@ TEST(WholeNumberSheets, ProblemsObeyTheirRulesForManySeeds) {
   }
 }
 
-// Gives chosen unit values first, then those of a real generator.
-class ForcedRandom : public RandomSource {
- public:
-  explicit ForcedRandom(std::vector<float> values) : values_(std::move(values)) {}
-  void seedRandom(double) override {}
-  float randomUnit() override {
-    return next_ < values_.size() ? values_[next_++] : fallback_.randomUnit();
-  }
-
- private:
-  std::vector<float> values_;
-  std::size_t next_ = 0;
-  Generator fallback_{99};
-};
-
 TEST(WholeNumberSheets, PoolsWithoutAnAcceptableOperandDoNotHang) {
   // Sheet number, then pools where every first operand is 2 except one 30, and no second
   // operand is 1: after the 30, no problem can be made from these pools.
@@ -159,7 +144,7 @@ TEST(WholeNumberSheets, PoolsWithoutAnAcceptableOperandDoNotHang) {
   }
 
   // A source that never varies cannot make problems at all: the run ends with a message.
-  ForcedRandom stuck(std::vector<float>(1000000, 0.0f));
+  ForcedRandom stuck({}, 0.0f);
   Session stuckSession(host, port, stuck, site);
   EXPECT_THROW(generateProblems(stuckSession, wholeNumberRules(), problems), FatalError);
 }
