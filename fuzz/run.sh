@@ -46,6 +46,8 @@ cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tabulon-fuzz.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 symbolizer="$(command -v llvm-symbolizer-14 || true)"
@@ -55,9 +57,12 @@ symbolizer="$(command -v llvm-symbolizer-14 || true)"
 report() {
   local target="$1" log="$2" artifacts="$3"
   echo "---- $target failed; the end of its log:"
-  # From the first sign of trouble: the broken property or the sanitizer's report.
-  awk '/PROPERTY FAILED|ERROR:|runtime error|SUMMARY:/ { on = 1 }
-       on && !/NEW_FUNC|^#[0-9]/ && shown < 40 { print; ++shown }' "$log"
+  # From the first sign of trouble: the broken property or the sanitizer's report, without
+  # libFuzzer's own frames.
+  grep '^Running: ' "$log" | tail -n 1 || true
+  awk '/PROPERTY FAILED|ERROR:|runtime error/ { on = 1 }
+       /NEW_FUNC|^#[0-9]|NOTE: libFuzzer|Combine libFuzzer|fuzzer::|__libc_|in _start|libc\.so|__sanitizer_print_stack_trace|pthread_kill|in raise |in abort / { next }
+       on && shown < 40 { print; ++shown }' "$log"
   local found
   for found in "$artifacts"/*; do
     [ -e "$found" ] || continue
@@ -74,7 +79,8 @@ while read -r target; do
   binary="$build/fuzz_$target"
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   log="$work/$target/log"
-  inputs=("$work/$target/corpus" "$here/corpus/$target")
+  inputs=("$work/$target/corpus")
+  [ -d "$here/corpus/$target" ] && inputs+=("$here/corpus/$target")
   options=()
   [ -f "$here/dictionaries/$target.dict" ] && options+=(-dict="$here/dictionaries/$target.dict")
   regressions=()

@@ -88,9 +88,10 @@ void checkAgainstLibrary(std::string_view line, AnswerKind kind, const TypedAnsw
   const std::string context = std::string(kindName(kind)) + " line " + shown(line) + " -> " +
                               described(got) + " library " + *text;
   if (kind == AnswerKind::Single) {
-    const bool fits = std::fabs(value) <= FLT_MAX;
+    // Anything that rounds to a finite float fits, up to half a step beyond the largest.
+    const bool fits = std::isfinite(static_cast<float>(value));
     expectProperty(got.status == (fits ? Status::Ok : Status::Overflow),
-                   "a decimal Single is Ok unless beyond the float range", context);
+                   "a decimal Single is Ok when it rounds to a finite float", context);
     if (fits) {
       expectProperty(got.number == static_cast<float>(value),
                      "a decimal Single is the float nearest the library's double", context);
