@@ -8,12 +8,17 @@ std::vector<std::string> siteItems(std::string_view bytes) {
   std::vector<std::string> items;
   std::size_t i = 0;
   const std::size_t n = bytes.size();
+  // Blanks in front of an item are skipped; a line feed that ends no line is dropped
+  // wherever it stands, among those blanks too.
+  auto skipBlanks = [&] {
+    while (i < n && (bytes[i] == ' ' || bytes[i] == '\n')) ++i;
+  };
   // Skips the line feed that belongs to a carriage return just read.
   auto skipLineEnd = [&] {
     if (i < n && bytes[i] == '\n') ++i;
   };
   while (i < n) {
-    while (i < n && bytes[i] == ' ') ++i;
+    skipBlanks();
     if (i == n) {
       // Blanks only after the last item end: nothing more to read.
       break;
@@ -24,7 +29,7 @@ std::vector<std::string> siteItems(std::string_view bytes) {
       const std::size_t end = close == std::string_view::npos ? n : close;
       item.assign(bytes.substr(i + 1, end - i - 1));
       i = end == n ? n : end + 1;
-      while (i < n && bytes[i] == ' ') ++i;
+      skipBlanks();
       if (i < n && bytes[i] == ',') {
         ++i;
       } else if (i < n && bytes[i] == '\r') {

@@ -157,7 +157,9 @@ TypedAnswer parseTypedAnswer(std::string_view line, AnswerKind kind) {
     if (!(whole >= INT16_MIN && whole <= INT16_MAX)) return {Status::Overflow, {}, 0.0};
     return {Status::Ok, {}, whole};
   }
-  if (!(std::fabs(*value) <= FLT_MAX)) return {Status::Overflow, {}, 0.0};
+  // A Single takes every number that rounds to one: up to half a step above the largest.
+  constexpr double kSingleLimit = static_cast<double>(FLT_MAX) + 0x1p103;
+  if (!(std::fabs(*value) < kSingleLimit)) return {Status::Overflow, {}, 0.0};
   return {Status::Ok, {}, static_cast<float>(*value)};
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "devices/number.hpp"
+#include "shell/one_line.hpp"
 #include "shell/seed_text.hpp"
 
 namespace tabulon {
@@ -115,15 +116,16 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
     return result;
   } catch (const CLI::ParseError& e) {
     result.exitStatus = 2;
-    result.error = std::string("tabulon sheet: ") + e.what();
+    result.error = oneLine(std::string("tabulon sheet: ") + e.what());
     return result;
   }
   try {
     const auto comma = digits.find(',');
     const std::string first = digits.substr(0, comma);
     const std::string second = comma == std::string::npos ? "" : digits.substr(comma + 1);
-    if (first.size() != 1 || second.size() != 1 || !std::isdigit(first[0]) ||
-        !std::isdigit(second[0])) {
+    if (first.size() != 1 || second.size() != 1 ||
+        !std::isdigit(static_cast<unsigned char>(first[0])) ||
+        !std::isdigit(static_cast<unsigned char>(second[0]))) {
       throw RangeError{"--digits takes two digit counts such as 2,1, not '" + digits + "'"};
     }
     r.firstDigits = first[0] - '0';
@@ -131,15 +133,15 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
     checkRequest(r, digits);
   } catch (const RangeError& e) {
     result.exitStatus = 2;
-    result.error = "tabulon sheet: " + e.message;
+    result.error = oneLine("tabulon sheet: " + e.message);
     return result;
   }
   if (seedText) {
     const std::optional<std::uint64_t> seed = seedValue(*seedText);
     if (!seed) {
       result.exitStatus = 2;
-      result.error =
-          "tabulon sheet: --seed takes " + std::string(kSeedRange) + ", not '" + *seedText + "'";
+      result.error = oneLine("tabulon sheet: --seed takes " + std::string(kSeedRange) + ", not '" +
+                             *seedText + "'");
       return result;
     }
     command.seedGiven = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/batch_options.hpp"
+#include "shell/one_line.hpp"
 #include "shell/seed_text.hpp"
 
 namespace tabulon {
@@ -12,7 +13,7 @@ namespace {
 ParsedCommandLine refused(const std::string& message) {
   ParsedCommandLine result;
   result.exitStatus = 2;
-  result.error = "tabulon: " + message;
+  result.error = oneLine("tabulon: " + message);
   return result;
 }
 

@@ -16,6 +16,10 @@ TEST(SiteItems, SplitAtCommasAndLineEnds) {
   const Case cases[] = {
       {"SN-00417Springfield School\r\n", {"SN-00417Springfield School"}},
       {"SN-00417Room 5, Hall B\r\n", {"SN-00417Room 5", "Hall B"}},
+      // A line feed that ends no line is dropped, also among the blanks before an item.
+      {"SN-00417Room 5,\n Hall B\r\n", {"SN-00417Room 5", "Hall B"}},
+      {"\n\"SN-00417Springfield School\"\r\n", {"SN-00417Springfield School"}},
+      {"a,\n", {"a"}},
       {"  padded  \r\n", {"padded"}},
       {"first\r\n\r\n", {"first", ""}},
       {"", {}},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -49,6 +50,9 @@ TEST(TypedNumbers, GiveANumberRedoOrOverflow) {
       {"&H", S, Status::Redo, 0},
       {"&H1G", S, Status::Redo, 0},
       {"&O8", S, Status::Redo, 0},
+      {"3.4028235E+38", S, Status::Ok, FLT_MAX},  // the largest Single's shortest digits
+      {"-3.4028235E+38", S, Status::Ok, -FLT_MAX},
+      {"3.4028236E+38", S, Status::Overflow, 0},
       {"1e39", S, Status::Overflow, 0},
       {"-1e39", S, Status::Overflow, 0},
       {"&H123456789", S, Status::Overflow, 0},

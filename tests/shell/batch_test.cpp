@@ -141,13 +141,15 @@ TEST(BatchCommandLine, ValuesOutsideTheirRangeNameTheRange) {
       {{"shapes", "add"}, "KIND"},
       {{"whole", "square"}, "OPERATION"},
       {{"whole", "add", "--paper", "legal"}, "--paper"},
+      {{"whole\nadd"}, "KIND"},
+      {{"whole", "add", "--count", "12\r"}, "--count takes a number"},
   };
   for (const Case& c : cases) {
     const ParsedBatchLine line = parse(c.args);
     EXPECT_FALSE(line.command) << c.message;
     EXPECT_EQ(line.exitStatus, 2) << c.message;
     EXPECT_NE(line.error.find(c.message), std::string::npos) << line.error;
-    EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
+    EXPECT_EQ(line.error.find_first_of("\r\n"), std::string::npos) << line.error;
   }
 }
 
