@@ -11,6 +11,8 @@
 #   batch_file       a class set into one file on the small disk (pdf:PATH)
 #   batch_folder     a class set into the current folder, on the small disk: the sheet is
 #                    kept in the temporary folder instead
+#   batch_nowhere    the same with the temporary folder full too: the sheet cannot be kept,
+#                    and the report says so
 #   at_terminal      a sheet printed from the dialogue in tmux onto a disk already full
 #   file_size_limit  a class set into one file under a file-size limit (ulimit -f), which
 #                    the system enforces with SIGXFSZ
@@ -98,6 +100,26 @@ case_batch_folder() {
     count=$((count + 1))
   done
   [ "$count" = "$(echo "$lines" | wc -l)" ] || fail "$count files for the sheets named: $lines"
+  expect_no_temporaries "$disk"
+}
+
+case_batch_nowhere() {
+  local dir=$root/$run disk=$root/$run/disk
+  small_disk "$disk" 12
+  start_in_background "$dir" --in "$disk" env TMPDIR="$disk" "$program" sheet fraction add \
+    --sheets 20 --seed 5 --printer pdf
+  local got
+  got=$(background_status "$dir")
+  [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/err")"
+  [ "$(wc -l <"$dir/err")" = 1 ] || fail "expected one line on stderr: $(cat "$dir/err")"
+  grep -qE '^tabulon: Cannot save sheet-[0-9]+\.pdf \(disk full\); the sheet could not be kept anywhere either \(printing sheet [0-9]+\)$' "$dir/err" ||
+    fail "not the report of a sheet kept nowhere: $(cat "$dir/err")"
+  local pdf count=0
+  for pdf in "$disk"/*.pdf; do
+    expect_whole_pdf "$pdf"
+    count=$((count + 1))
+  done
+  [ "$count" = "$(wc -l <"$dir/lines")" ] || fail "$count files for the sheets named: $(cat "$dir/lines")"
   expect_no_temporaries "$disk"
 }
 

@@ -96,6 +96,8 @@ start_in_terminal() {
   fi
   mkdir -p "$dir"
   {
+    # The records are kept even when the terminal hangs up.
+    echo "trap '' HUP"
     echo "cd '$work'"
     echo "sh -c 'echo \$\$ > \"$dir/pid\"; exec \"\$@\"' tabulon $(printf "'%s' " "$@")"
     echo "echo \$? > '$dir/status.part'; stty -a > '$dir/stty'; mv '$dir/status.part' '$dir/status'"

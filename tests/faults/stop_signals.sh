@@ -8,6 +8,8 @@
 #   stop_signals.sh PROGRAM HOLD_POINT CASE...
 # Cases:
 #   term_at_terminal, hup_at_terminal  a sheet printed from the dialogue in tmux (pdf)
+#   hangup_at_terminal  the same, and the terminal itself goes away (its tmux session is
+#                       killed), which hangs up the program
 #   term_batch_file     a class set into one file (pdf:PATH), stopped in its third save
 #   hup_batch_folder    a class set into a folder (pdf:FOLDER), stopped in its second sheet
 #   term_batch_unheld   a large set (1000) into one file, stopped once the file has grown, with
@@ -65,12 +67,17 @@ at_terminal() {
   read -r temp _ <"$dir/hold/held"
   [ -s "$temp" ] || fail "no half-written temporary file while held"
   ls "$dir"/sheet-*.pdf >/dev/null 2>&1 && fail "a sheet file appeared before its write ended"
-  kill "-$signal" "$(cat "$dir/pid")"
+  if [ "$signal" = hangup ]; then
+    tm kill-session -t "$run"
+  else
+    kill "-$signal" "$(cat "$dir/pid")"
+  fi
   release "$dir/hold"
   local got
   got=$(terminal_status "$dir")
   [ "$got" = "$status" ] || fail "exit status $got, expected $status"
-  expect_terminal_restored "$dir"
+  # A terminal that went away has no modes to restore.
+  [ "$signal" = hangup ] || expect_terminal_restored "$dir"
   local size
   size=$(expect_held_file_whole_or_absent "$dir/hold")
   for pdf in "$dir"/sheet-*.pdf; do
@@ -80,6 +87,8 @@ at_terminal() {
 }
 case_term_at_terminal() { at_terminal TERM 143; }
 case_hup_at_terminal() { at_terminal HUP 129; }
+# The terminal itself goes away, as when its window is closed: the hangup comes from it.
+case_hangup_at_terminal() { at_terminal hangup 129; }
 
 # A batch class set held in save number $4, stopped with signal $1 (status $2), into $3.
 batch_held() {
