@@ -1,8 +1,10 @@
 // tabulon: arithmetic practice worksheets for the classroom, at a terminal or in batch.
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "devices/errors.hpp"
 #include "platform/batch_run.hpp"
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
   // Only the character set comes from the environment, for the terminal; numbers on
   // screen and paper are the same in every locale.
   std::setlocale(LC_CTYPE, "");
+  // A file that reaches the file-size limit is a full disk, reported and survived, not a
+  // signal that ends the run with a half-written file.
+  std::signal(SIGXFSZ, SIG_IGN);
   DiskSiteFile siteFile(siteFileFolders("/proc/self/exe"));
   try {
     if (parsed.options->batch) return runBatchCommand(*parsed.options, siteFile);
