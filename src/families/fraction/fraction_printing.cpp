@@ -50,6 +50,7 @@ struct FractionRows {
       : sheet(sheetRef),
         operatorText(forOperation(fractionOperations(), sheet.OperationCode).operatorText),
         fractionBar(fractionBarFor(sheet.maxDenominator)),
+        keyBar(fractionBar + "-"),
         LabelBlank(static_cast<std::size_t>(sheet.count + 1)) {}
 
   void printWorksheetRow(Printer& printer, int i) {
@@ -91,7 +92,6 @@ struct FractionRows {
 
   void printKeyRow(Printer& printer, int i) {
     setLabelBlanks(i);
-    const std::string keyBar = fractionBar + "-";
     for (int p = 0; p < 3; ++p) {
       const int k = i + p;
       printer.tabTo(kAnswerColumns[p]);
@@ -120,7 +120,8 @@ struct FractionRows {
 
   const FractionSheet& sheet;
   std::string operatorText;
-  std::string fractionBar;  // the worksheet's; the key's is one dash longer
+  std::string fractionBar;  // the worksheet's
+  std::string keyBar;       // the key's, one dash longer
   std::vector<std::string> LabelBlank;
 };
 
