@@ -16,34 +16,37 @@
 namespace tabulon::fuzz {
 namespace {
 
+// Builds the failure's details only when the property fails: most inputs make many runs.
+#define EXPECT_PAPER(holds, property, detail) \
+  if (!(holds)) expectProperty(false, property, detail)
+
 void checkPages(std::string_view bytes, int linesPerPage) {
   const std::vector<Page> pages = layOutPages(bytes, linesPerPage);
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const Page& page = pages[p];
-    expectProperty(static_cast<int>(page.lines.size()) <= linesPerPage, "lines within a form",
-                   shown(bytes) + " page " + std::to_string(p + 1));
+    EXPECT_PAPER(static_cast<int>(page.lines.size()) <= linesPerPage, "lines within a form",
+                 shown(bytes) + " page " + std::to_string(p + 1));
     for (const Line& line : page.lines) {
       for (const Run& run : line.runs) {
         const int width = static_cast<int>(run.text.size()) * characterUnits(run.pitch);
-        expectProperty(!run.text.empty() && run.text.front() != ' ' && run.text.back() != ' ',
-                       "runs hold no outer blanks", shown(bytes) + " run " + shown(run.text));
+        EXPECT_PAPER(!run.text.empty() && run.text.front() != ' ' && run.text.back() != ' ',
+                     "runs hold no outer blanks", shown(bytes) + " run " + shown(run.text));
         for (char c : run.text) {
-          expectProperty(static_cast<unsigned char>(c) >= 32, "runs hold printable bytes",
-                         shown(bytes) + " run " + shown(run.text));
+          EXPECT_PAPER(static_cast<unsigned char>(c) >= 32, "runs hold printable bytes",
+                       shown(bytes) + " run " + shown(run.text));
         }
-        expectProperty(
-            run.left >= 0 && run.left + width <= kLineUnits, "runs lie on the carriage",
-            shown(bytes) + " run " + shown(run.text) + " at " + std::to_string(run.left));
+        EXPECT_PAPER(run.left >= 0 && run.left + width <= kLineUnits, "runs lie on the carriage",
+                     shown(bytes) + " run " + shown(run.text) + " at " + std::to_string(run.left));
       }
     }
   }
   if (!pages.empty()) {
     bool printed = false;
     for (const Line& line : pages.back().lines) printed = printed || !line.runs.empty();
-    expectProperty(printed, "the last page prints something", shown(bytes));
+    EXPECT_PAPER(printed, "the last page prints something", shown(bytes));
   }
-  expectProperty(layOutPages(bytes, linesPerPage) == pages, "the same bytes, the same pages",
-                 shown(bytes));
+  EXPECT_PAPER(layOutPages(bytes, linesPerPage) == pages, "the same bytes, the same pages",
+               shown(bytes));
 }
 
 }  // namespace
