@@ -83,29 +83,40 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
   std::optional<std::string> seedText;
   std::string printer;
   std::string paper;
-  app.add_option("KIND", r.kind, "whole, integer, decimal or fraction")
+  std::string kind;
+  std::string operation;
+  app.add_option("KIND", kind, "whole, integer, decimal or fraction")
       ->required()
-      ->transform(CLI::CheckedTransformer(kinds));
-  app.add_option("OPERATION", r.operation, "add, subtract, multiply or divide")
+      ->check(CLI::IsMember({"whole", "integer", "decimal", "fraction"}));
+  app.add_option("OPERATION", operation, "add, subtract, multiply or divide")
       ->required()
-      ->transform(CLI::CheckedTransformer(operations));
+      ->check(CLI::IsMember({"add", "subtract", "multiply", "divide"}));
   app.add_option("--digits", digits,
                  "digits of the first and second number, A,B (whole 2-4, integer 1-4, decimal "
                  "2-4 or 2-3 with 3 places; B from 1 to A)")
-      ->capture_default_str();
-  app.add_option("--places", r.places, "decimal places, 1 to 3")->capture_default_str();
+      ->capture_default_str()
+      ->type_name("A,B");
+  app.add_option("--places", r.places, "decimal places, 1 to 3")
+      ->capture_default_str()
+      ->type_name("P");
   app.add_option("--max-denominator", r.maxDenominator, "fractions: largest denominator, 10 to 50")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->type_name("D");
   app.add_option("--max-numerator", r.maxNumerator,
                  "fractions: largest numerator, 10 to the largest denominator")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->type_name("N");
   app.add_option("--count", r.count, "problems on a sheet, a multiple of 3 from 3 to 99")
-      ->capture_default_str();
-  app.add_option("--sheets", r.sheets, "sheets to make, each with its own seed and number")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->type_name("N");
+  app.add_option("--sheets", r.sheets,
+                 "sheets to make, 1 to 1000, each with its own seed and number")
+      ->capture_default_str()
+      ->type_name("K");
   app.add_option("--seed", seedText, "seed of the first sheet (default: from the clock)")
       ->type_name("S");
-  app.add_option("--printer", printer, "where the sheets go (see tabulon --help)");
+  app.add_option("--printer", printer, "where the sheets go (see tabulon --help)")
+      ->type_name("DEST");
   app.add_option("--paper", paper, "letter or a4")->check(CLI::IsMember({"letter", "a4"}));
 
   ParsedBatchLine result;
@@ -119,6 +130,8 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
     result.error = oneLine(std::string("tabulon sheet: ") + e.what());
     return result;
   }
+  r.kind = kinds.at(kind);
+  r.operation = operations.at(operation);
   try {
     const auto comma = digits.find(',');
     const std::string first = digits.substr(0, comma);

@@ -81,7 +81,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
          "--printer", printer,
          "where printed sheets go: " + destinationHelp() + " (default: TABULON_PRINTER, else pdf)")
       ->type_name("DEST");
-  app.add_option("--paper", paper, "paper of PDF sheets: letter (default) or a4");
+  app.add_option("--paper", paper, "paper of PDF sheets: letter (default) or a4")
+      ->type_name("letter|a4");
   app.add_option("--seed", seedText,
                  "use this seed for every sheet, so a run replays the same numbers")
       ->type_name("N");

@@ -139,6 +139,7 @@ TEST(BatchCommandLine, ValuesOutsideTheirRangeNameTheRange) {
       {{"whole", "add", "--sheets", "0"}, "--sheets takes 1 to 1000"},
       {{"whole", "add", "--digits", "22"}, "two digit counts such as 2,1"},
       {{"shapes", "add"}, "KIND"},
+      {{"0", "1"}, "KIND"},
       {{"whole", "square"}, "OPERATION"},
       {{"whole", "add", "--paper", "legal"}, "--paper"},
       {{"whole\nadd"}, "KIND"},
