@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "devices/errors.hpp"
 #include "platform/batch_run.hpp"

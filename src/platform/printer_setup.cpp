@@ -41,6 +41,11 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
       } else if (std::filesystem::is_directory(destination.target, error)) {
         // A folder named as the file: one file per sheet there.
         port = std::make_unique<PdfFolderPort>(destination.target, options);
+      } else if (std::filesystem::exists(destination.target, error) &&
+                 !std::filesystem::is_regular_file(destination.target, error)) {
+        // A device or pipe is no place for a file of pages, nor beside it in /dev.
+        throw std::invalid_argument(destination.text +
+                                    ": not a file or folder a PDF can be written to");
       } else {
         port = std::make_unique<PdfFilePort>(destination.target, options);
       }

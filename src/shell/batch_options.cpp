@@ -28,6 +28,16 @@ double numberOf(const std::string& text, const std::string& option) {
   return value;
 }
 
+// A count typed as plain decimal digits; anything else is named as such.
+int wholeNumberOf(const std::string& text, const std::string& option) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw RangeError{option + " takes a whole number, not '" + text + "'"};
+  }
+  return value;
+}
+
 void checkRequest(const BatchRequest& r, const std::string& digitsText) {
   const bool usesDigits = r.kind != SheetKind::Fraction;
   if (usesDigits) {
@@ -81,8 +91,10 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
   BatchRequest& r = command.request;
   std::string digits = "2,1";
   std::optional<std::string> seedText;
-  std::string printer;
-  std::string paper;
+  std::optional<std::string> printer;
+  std::optional<std::string> paper;
+  std::string sheets = std::to_string(r.sheets);
+  std::string places = std::to_string(r.places);
   std::string kind;
   std::string operation;
   app.add_option("KIND", kind, "whole, integer, decimal or fraction")
@@ -96,7 +108,7 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
                  "2-4 or 2-3 with 3 places; B from 1 to A)")
       ->capture_default_str()
       ->type_name("A,B");
-  app.add_option("--places", r.places, "decimal places, 1 to 3")
+  app.add_option("--places", places, "decimal places, 1 to 3")
       ->capture_default_str()
       ->type_name("P");
   app.add_option("--max-denominator", r.maxDenominator, "fractions: largest denominator, 10 to 50")
@@ -109,15 +121,14 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
   app.add_option("--count", r.count, "problems on a sheet, a multiple of 3 from 3 to 99")
       ->capture_default_str()
       ->type_name("N");
-  app.add_option("--sheets", r.sheets,
-                 "sheets to make, 1 to 1000, each with its own seed and number")
+  app.add_option("--sheets", sheets, "sheets to make, 1 to 1000, each with its own seed and number")
       ->capture_default_str()
       ->type_name("K");
   app.add_option("--seed", seedText, "seed of the first sheet (default: from the clock)")
       ->type_name("S");
   app.add_option("--printer", printer, "where the sheets go (see tabulon --help)")
       ->type_name("DEST");
-  app.add_option("--paper", paper, "letter or a4")->check(CLI::IsMember({"letter", "a4"}));
+  app.add_option("--paper", paper, "letter or a4")->type_name("letter|a4");
 
   ParsedBatchLine result;
   try {
@@ -141,6 +152,8 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
         !std::isdigit(static_cast<unsigned char>(second[0]))) {
       throw RangeError{"--digits takes two digit counts such as 2,1, not '" + digits + "'"};
     }
+    r.places = wholeNumberOf(places, "--places");
+    r.sheets = wholeNumberOf(sheets, "--sheets");
     r.firstDigits = first[0] - '0';
     r.secondDigits = second[0] - '0';
     checkRequest(r, digits);
@@ -160,8 +173,8 @@ ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
     command.seedGiven = true;
     r.seed = *seed;
   }
-  if (!printer.empty()) command.printer = printer;
-  if (!paper.empty()) command.paper = paper;
+  command.printer = printer;
+  command.paper = paper;
   result.command = command;
   return result;
 }

@@ -141,7 +141,9 @@ TEST(BatchCommandLine, ValuesOutsideTheirRangeNameTheRange) {
       {{"shapes", "add"}, "KIND"},
       {{"0", "1"}, "KIND"},
       {{"whole", "square"}, "OPERATION"},
-      {{"whole", "add", "--paper", "legal"}, "--paper"},
+      {{"whole", "add", "--sheets", "0x10"}, "--sheets takes a whole number, not '0x10'"},
+      {{"whole", "add", "--sheets", "1e2"}, "--sheets takes a whole number"},
+      {{"decimal", "add", "--places", " 2"}, "--places takes a whole number"},
       {{"whole\nadd"}, "KIND"},
       {{"whole", "add", "--count", "12\r"}, "--count takes a number"},
   };
