@@ -28,18 +28,23 @@ void tellSavedSheets(const PrinterSetup& printer) {
 int runAtTerminal(const Options& options, SiteFile& siteFile) {
   installStopSignals();
   Generator random(options.seed);
-  TerminalHost host;
+  std::optional<TerminalHost> host(std::in_place);
   PrinterSetup printer = makePrinter(options.printer, options.paper,
-                                     PortWaiting{[&host] { host.checkWhileWaiting(); }});
-  Session session(host, *printer.port, random, siteFile);
+                                     PortWaiting{[&host] { host->checkWhileWaiting(); }});
+  // Every sheet of the run comes from this seed: the PDFs name it, as batch sheets do.
+  if (options.seed) printer.setKeywords("seed " + std::to_string(*options.seed));
+  Session session(*host, *printer.port, random, siteFile);
+  int status = 0;
   try {
-    const RunResult result = runProgram(session);
-    host.finish(session.console);
-    tellSavedSheets(printer);
-    return result.exitStatus;
+    status = runProgram(session).exitStatus;
+    host->finish(session.console);
   } catch (const HostStopped& stopped) {
-    return 128 + stopped.signal;
+    status = 128 + stopped.signal;
   }
+  // Every sheet that was saved is named, also after a stop, once the terminal is back.
+  host.reset();
+  tellSavedSheets(printer);
+  return status;
 }
 
 }  // namespace

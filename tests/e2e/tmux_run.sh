@@ -128,6 +128,11 @@ run_pdf() {
   screen | grep -qE "^sheet [0-9]+: $file\$" || fail "the user was not told about $file"
   pdftotext -layout "$root/pdf/$file" - | grep -qF "ANSWER KEY - WHOLE NUMBER ADDITION" ||
     fail "$file does not hold the answer key"
+  # The same sheet made in batch mode is the same PDF, byte for byte.
+  mkdir "$root/pdf/batch"
+  (cd "$root/pdf/batch" && env -u TABULON_PRINTER "$program" sheet whole add --digits 2,1 \
+    --count 3 --seed 5 >/dev/null) || fail "the batch sheet failed"
+  cmp -s "$root/pdf/$file" "$root/pdf/batch/$file" || fail "the batch PDF differs from $file"
 }
 
 run_term() {
