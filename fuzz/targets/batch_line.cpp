@@ -1,7 +1,7 @@
 // The batch command line of any arguments (the input split at NUL bytes, after
 // "tabulon sheet"): it never fails; it ends in exactly one of a command, help text, or
 // exit status 2 with one line of error; and a command it gives asks only for what the
-// dialogue would take.
+// dialogue would take (the printer and paper are checked later, with the environment).
 //   "whole\0add\0--count\0012"  -> a command for 12 whole-number additions
 //   "whole\0add\0--count\0007"  -> status 2, "tabulon sheet: --count takes a multiple ..."
 
@@ -52,10 +52,8 @@ void checkCommand(const BatchCommand& command, const std::string& context) {
   expectProperty(count >= 3 && count <= 99 && toWhole(count) % 3 == 0,
                  "the count is a multiple of 3 from 3 to 99", context);
   expectProperty(r.sheets >= 1 && r.sheets <= 1000, "1 to 1000 sheets", context);
-  expectProperty(!command.printer || !command.printer->empty(), "a printer given is named",
-                 context);
-  expectProperty(!command.paper || *command.paper == "letter" || *command.paper == "a4",
-                 "the paper is letter or a4", context);
+  // The printer and the paper are checked with the rest of the command line, where the
+  // environment's printer is weighed too (options.cpp).
   expectProperty(command.seedGiven || r.seed == 0, "no seed unless one was given", context);
 }
 
