@@ -9,7 +9,9 @@
 # into the source tree: the growing corpus and libFuzzer's crash files live in a
 # temporary folder that is removed at the end.
 # Environment: TABULON_FUZZ_ROOT fuzzes another source tree, TABULON_FUZZ_BUILD builds
-# elsewhere, TABULON_FUZZ_JOBS sets the build's parallel jobs (default 2).
+# elsewhere, TABULON_FUZZ_JOBS sets the build's parallel jobs (default 2), and
+# TABULON_FUZZ_SEED fixes libFuzzer's seed (the test suite's run uses 1, so that it walks
+# the same inputs every time; a long run explores afresh).
 set -euo pipefail
 exec </dev/null
 
@@ -83,6 +85,7 @@ while read -r target; do
   [ -d "$here/corpus/$target" ] && inputs+=("$here/corpus/$target")
   options=()
   [ -f "$here/dictionaries/$target.dict" ] && options+=(-dict="$here/dictionaries/$target.dict")
+  [ -n "${TABULON_FUZZ_SEED:-}" ] && options+=(-seed="$TABULON_FUZZ_SEED")
   regressions=()
   if [ -d "$here/regressions/$target" ]; then
     mapfile -t regressions < <(find "$here/regressions/$target" -type f ! -name '.*' | sort)
