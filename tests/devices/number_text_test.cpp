@@ -1,4 +1,5 @@
 #include "devices/number_text.hpp"
+#include "decimal_comma.hpp"
 
 #include <gtest/gtest.h>
 
@@ -349,19 +350,7 @@ TEST(NumberTextExactness, PicturesTooLongForTheBufferMatchTooAndTheBufferIsReusa
 
 // --- The same text in every locale --------------------------------------------------------
 
-// Runs a test under a locale that writes six point four as "6,4", as many users' systems
-// do; the process goes back to the "C" locale afterwards.
-class NumberTextUnderDecimalComma : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-      if (std::getenv("CI") != nullptr) FAIL() << "de_DE.UTF-8 is missing; tools/setup makes it";
-      GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    }
-    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-  }
-  void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
+using NumberTextUnderDecimalComma = testing::DecimalCommaLocale;
 
 TEST_F(NumberTextUnderDecimalComma, KeepsThePointAndTheCommaSeparators) {
   const PlainCase plain[] = {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "decimal_comma.hpp"
 #include "devices/console.hpp"
 #include "devices/keyboard.hpp"
 #include "devices/screen_dump.hpp"
@@ -113,19 +114,7 @@ TEST(TypedText, TakesTheAnswerUpToACommaOrInsideQuotes) {
   }
 }
 
-// Runs a test under a locale that writes six point four as "6,4", as many users' systems
-// do; the process goes back to the "C" locale afterwards.
-class TypedInputUnderDecimalComma : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-      if (std::getenv("CI") != nullptr) FAIL() << "de_DE.UTF-8 is missing; tools/setup makes it";
-      GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    }
-    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-  }
-  void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
+using TypedInputUnderDecimalComma = testing::DecimalCommaLocale;
 
 TEST_F(TypedInputUnderDecimalComma, NumbersKeepThePointAndACommaStillSeparatesAnswers) {
   constexpr auto S = AnswerKind::Single;

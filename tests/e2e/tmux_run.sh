@@ -78,21 +78,9 @@ expect_terminal_restored() {
 stop_program() { kill -TERM "$(cat "$root/$run/pid")"; }
 program_running() { kill -0 "$(cat "$root/$run/pid")" 2>/dev/null; }
 
-# From the title screen to the printer prompt of a three-problem addition sheet. The
-# second 1 ends the menu's highlight pause and picks Add.
-to_printer_prompt() {
-  wait_for "Press RETURN to continue"
-  keys Enter
-  wait_for "Enter your choice  1 - 5"
-  keys 1
-  sleep 0.3
-  keys 1
-  wait_for "1. Add Whole Numbers"
-  keys 2 1
-  wait_for "Problems you want?"
-  keys 3 Enter
-  wait_for "then press SPACE BAR"
-}
+# to_count_prompt and to_printer_prompt: the keys of a three-problem addition sheet.
+# shellcheck source=../support/sheet_keys.sh
+. "$(dirname "$0")/../support/sheet_keys.sh"
 
 utf8=(env LC_ALL= LANG=C.UTF-8 TERM=xterm-256color)
 

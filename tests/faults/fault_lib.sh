@@ -116,21 +116,9 @@ expect_terminal_restored() {
   grep -qE '(^| )echo( |;|$)' "$1/stty" || fail "no echo after the run: $(cat "$1/stty")"
 }
 
-# From the title screen to the printer prompt of a three-problem addition sheet: the
-# second 1 ends the menu's highlight pause and picks Add.
-to_printer_prompt() {
-  wait_for "Press RETURN to continue"
-  keys Enter
-  wait_for "Enter your choice  1 - 5"
-  keys 1
-  sleep 0.3
-  keys 1
-  wait_for "1. Add Whole Numbers"
-  keys 2 1
-  wait_for "Problems you want?"
-  keys 3 Enter
-  wait_for "then press SPACE BAR"
-}
+# to_count_prompt and to_printer_prompt: the keys of a three-problem addition sheet.
+# shellcheck source=../support/sheet_keys.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/sheet_keys.sh"
 
 # --- Batch runs in the background ------------------------------------------------------
 

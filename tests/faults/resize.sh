@@ -31,15 +31,7 @@ start_sheet_run() {
   local dir=$root/$run
   start_in_terminal "$run" "$dir" env LC_ALL= LANG=C.UTF-8 TERM=xterm-256color "$program" \
     --seed 5 --printer "raw:$dir/out.prn"
-  wait_for "Press RETURN to continue"
-  keys Enter
-  wait_for "Enter your choice  1 - 5"
-  keys 1
-  sleep 0.3
-  keys 1
-  wait_for "1. Add Whole Numbers"
-  keys 2 1
-  wait_for "Problems you want?"
+  to_count_prompt
 }
 
 # Back at the menu: quit, and compare the sheet with the one batch mode makes.

@@ -20,6 +20,7 @@
 namespace tabulon {
 namespace {
 
+using testing::expectPrintedLine;
 using testing::ForcedRandom;
 using testing::Headless;
 using testing::lineOf;
@@ -203,31 +204,13 @@ TEST(DecimalDrawOrder, AddingDrawsExamplesThenPoolsThenSheetNumber) {
   EXPECT_EQ(run.row(8).substr(63), " 45.6");
   const std::string text = run.printed();
   EXPECT_NE(text.find("SHEET #  417 - 1 "), std::string::npos) << text;
-  EXPECT_NE(text.find(lineOf({{1, "1."},
-                              {7, "   18.0"},
-                              {29, "2."},
-                              {35, "   50.0"},
-                              {57, "3."},
-                              {63, "   10.8"}}) +
-                      "\n"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(
-      text.find(
-          lineOf(
-              {{6, "+"}, {7, "   11.0"}, {34, "+"}, {35, "   20.1"}, {62, "+"}, {63, "    7.5"}}) +
-          "\n"),
-      std::string::npos)
-      << text;
-  EXPECT_NE(text.find(lineOf({{1, "1."},
-                              {7, "     29.0"},
-                              {29, "2."},
-                              {35, "     70.1"},
-                              {57, "3."},
-                              {63, "     18.3"}}) +
-                      "\n"),
-            std::string::npos)
-      << text;
+  expectPrintedLine(
+      text, {{1, "1."}, {7, "   18.0"}, {29, "2."}, {35, "   50.0"}, {57, "3."}, {63, "   10.8"}});
+  expectPrintedLine(
+      text, {{6, "+"}, {7, "   11.0"}, {34, "+"}, {35, "   20.1"}, {62, "+"}, {63, "    7.5"}});
+  expectPrintedLine(
+      text,
+      {{1, "1."}, {7, "     29.0"}, {29, "2."}, {35, "     70.1"}, {57, "3."}, {63, "     18.3"}});
 }
 
 TEST(DecimalDrawOrder, MultiplyingDrawsSheetNumberBeforePoolsAndRedrawsNeighbours) {
@@ -250,31 +233,16 @@ TEST(DecimalDrawOrder, MultiplyingDrawsSheetNumberBeforePoolsAndRedrawsNeighbour
   const std::string text = run.printed();
   EXPECT_NE(text.find("SHEET #  417 - 1 "), std::string::npos) << text;
   EXPECT_NE(text.find("SHEET # 417 - 1 "), std::string::npos) << text;
-  EXPECT_NE(text.find(lineOf({{1, "1."},
-                              {7, "   18.0"},
-                              {29, "2."},
-                              {35, "   50.0"},
-                              {57, "3."},
-                              {63, "   10.8"}}) +
-                      "\n"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(
-      text.find(
-          lineOf(
-              {{6, "x"}, {7, "   22.0"}, {34, "x"}, {35, "   20.1"}, {62, "x"}, {63, "   30.0"}}) +
-          "\n"),
-      std::string::npos)
-      << text;
-  EXPECT_NE(text.find(lineOf({{1, "1."},
-                              {7, "      396.00"},
-                              {29, "2."},
-                              {35, "    1,005.00"},
-                              {57, "3."},
-                              {63, "      324.00"}}) +
-                      "\n"),
-            std::string::npos)
-      << text;
+  expectPrintedLine(
+      text, {{1, "1."}, {7, "   18.0"}, {29, "2."}, {35, "   50.0"}, {57, "3."}, {63, "   10.8"}});
+  expectPrintedLine(
+      text, {{6, "x"}, {7, "   22.0"}, {34, "x"}, {35, "   20.1"}, {62, "x"}, {63, "   30.0"}});
+  expectPrintedLine(text, {{1, "1."},
+                           {7, "      396.00"},
+                           {29, "2."},
+                           {35, "    1,005.00"},
+                           {57, "3."},
+                           {63, "      324.00"}});
 }
 
 std::unique_ptr<Session> sessionWith(RandomSource& random) {

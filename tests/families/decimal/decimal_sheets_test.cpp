@@ -14,6 +14,7 @@
 namespace tabulon {
 namespace {
 
+using testing::expectPrintedLine;
 using testing::Headless;
 using testing::lineOf;
 
@@ -194,15 +195,12 @@ TEST(DecimalSheets, StackedOperandsLineUpTheirDecimalPoints) {
                                                {57, "12."},
                                                {63, "   10.45"}}));
   // The key: the answers through «######,.##» from the same columns.
-  EXPECT_NE(text.find(lineOf({{1, "1."},
-                              {7, "     48.67"},
-                              {29, "2."},
-                              {35, "  1,234.50"},
-                              {57, "3."},
-                              {63, "     20.44"}}) +
-                      "\n"),
-            std::string::npos)
-      << text;
+  expectPrintedLine(text, {{1, "1."},
+                           {7, "     48.67"},
+                           {29, "2."},
+                           {35, "  1,234.50"},
+                           {57, "3."},
+                           {63, "     20.44"}});
   EXPECT_NE(text.find("\nDATE ___/___/___ PERIOD ____  UNIT______________  NAME "
                       "________________________\n"),
             std::string::npos);
@@ -219,15 +217,12 @@ TEST(DecimalSheets, ProductsThatOutgrowTheirPictureShowThePercentSign) {
   const auto problems = sameProblems<double>(3, {4000.0, 12.3}, {3000.0, 4.5}, {12000000.0, 55.35});
   printMultiplyDivideSheet(h.session, Operation::Multiply, settingsOf(1, 3), problems, "Site");
   const std::string text = h.printed();
-  EXPECT_NE(text.find(lineOf({{1, "1."},
-                              {7, "%12,000,000.00"},
-                              {29, "2."},
-                              {35, "       55.35"},
-                              {57, "3."},
-                              {63, "       55.35"}}) +
-                      "\n"),
-            std::string::npos)
-      << text;
+  expectPrintedLine(text, {{1, "1."},
+                           {7, "%12,000,000.00"},
+                           {29, "2."},
+                           {35, "       55.35"},
+                           {57, "3."},
+                           {63, "       55.35"}});
   EXPECT_NE(text.find("\nSHEET # 417 - 1 $\n"), std::string::npos);
   EXPECT_NE(text.find("\nSHEET #  417 - 1 $\n\n\n\n\n\n1."), std::string::npos);
   EXPECT_NE(text.find("\nDATE ___/___/___ PERIOD ____ UNIT______________  NAME "

@@ -2,6 +2,8 @@
 // Helpers for the decimal family's tests: chosen random values, and paper lines built
 // from the columns where their items start.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,12 @@ inline std::string lineOf(const std::vector<std::pair<int, std::string>>& items)
     line += text;
   }
   return line;
+}
+
+// The printed text holds this whole paper line.
+inline void expectPrintedLine(const std::string& text,
+                              const std::vector<std::pair<int, std::string>>& items) {
+  EXPECT_NE(text.find(lineOf(items) + "\n"), std::string::npos) << lineOf(items) << "\n" << text;
 }
 
 }  // namespace tabulon::testing
