@@ -7,14 +7,18 @@
 
 namespace tabulon {
 
-std::string enterFamily(Session& session, const std::string& familyName) {
+std::string startFamilyScreen(Session& session) {
   clearOperands(session);
   std::string siteText = siteTextOf(readSiteLine(session.siteFile));
-  Console& console = session.console;
-  useBrightColours(console);
-  console.clearScreen();
-  showOperationBar(console, familyName);
-  useBrightColours(console);
+  useBrightColours(session.console);
+  session.console.clearScreen();
+  return siteText;
+}
+
+std::string enterFamily(Session& session, const std::string& familyName) {
+  std::string siteText = startFamilyScreen(session);
+  showOperationBar(session.console, familyName);
+  useBrightColours(session.console);
   return siteText;
 }
 

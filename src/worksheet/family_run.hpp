@@ -11,8 +11,11 @@
 
 namespace tabulon {
 
-// Clears the pools, reads CDE.DAT afresh and shows the operation bar with the family's
-// name. Returns the site text that heads the printed worksheet.
+// Clears the pools, reads CDE.DAT afresh and clears the screen in bright colours. Returns
+// the site text that heads the printed worksheet.
+std::string startFamilyScreen(Session& session);
+
+// The same, then the operation bar with the family's name.
 std::string enterFamily(Session& session, const std::string& familyName);
 
 // The operation's line on row 1, six blanks in front and blanks to 80 columns:

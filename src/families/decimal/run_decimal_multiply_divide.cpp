@@ -1,10 +1,8 @@
 #include "families/decimal/run_decimal_multiply_divide.hpp"
 
 #include "devices/colours.hpp"
-#include "devices/site_file.hpp"
 #include "families/decimal/decimal_family.hpp"
 #include "worksheet/family_run.hpp"
-#include "worksheet/operands.hpp"
 #include "worksheet/screens.hpp"
 
 namespace tabulon {
@@ -13,11 +11,8 @@ namespace {
 // Fresh pools and site text like every family entry, but the screen shows only the chosen
 // operation on row 1: the operation bar is gone.
 std::string enterOperation(Session& session, Operation operation) {
-  clearOperands(session);
-  std::string siteText = siteTextOf(readSiteLine(session.siteFile));
+  std::string siteText = startFamilyScreen(session);
   Console& console = session.console;
-  useBrightColours(console);
-  console.clearScreen();
   console.moveCursor(1, 1);
   useBannerColours(console);
   console.printText(operationLine(decimalTexts(operation).line));
