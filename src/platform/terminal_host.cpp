@@ -15,6 +15,7 @@
 #include "devices/errors.hpp"
 #include "platform/glyphs.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/size_notice.hpp"
 #include "platform/terminal_check.hpp"
 
 namespace tabulon {
@@ -87,6 +88,9 @@ struct TerminalHost::State {
     mvadd_wch(y, x, &cell);
   }
 
+  // The notice shows in place of the screen.
+  static bool tooSmall() { return LINES < Console::kRows || COLS < Console::kColumns; }
+
   void draw(const Console& console, bool force) {
     if (!force && console.revision() == drawnRevision && LINES == drawnLines &&
         COLS == drawnColumns) {
@@ -95,11 +99,11 @@ struct TerminalHost::State {
     drawnRevision = console.revision();
     drawnLines = LINES;
     drawnColumns = COLS;
-    if (LINES < Console::kRows || COLS < Console::kColumns) {
+    if (tooSmall()) {
       attrset(A_NORMAL);
       erase();
-      mvprintw(0, 0, "Tabulon needs a terminal of at least 80 columns and 25 rows.");
-      mvprintw(1, 0, "This one has %d columns and %d rows: please make it larger.", COLS, LINES);
+      int y = 0;
+      for (const std::string& line : sizeNotice(COLS, LINES)) mvaddnstr(y++, 0, line.c_str(), COLS);
       curs_set(0);
       refresh();
       return;
@@ -139,8 +143,12 @@ struct TerminalHost::State {
       drawnRevision = ~std::uint64_t{0};
       return std::string();  // no key, but the screen wants drawing again
     }
-    if (auto text = keyText(static_cast<int>(ch), result == KEY_CODE_YES)) return text;
-    return std::string();
+    std::optional<std::string> text = keyText(static_cast<int>(ch), result == KEY_CODE_YES);
+    // Keys typed over the notice would act on a screen the person cannot see, even later
+    // (ESC at the printer prompt would drop the sheet unseen); they are dropped. The break
+    // key still ends the run.
+    if (!text || (tooSmall() && *text != std::string(1, Host::kBreakKey))) return std::string();
+    return text;
   }
 };
 
