@@ -191,7 +191,9 @@ Cell stackedCell(const SheetContent& content, const Measures& m, Stacked& s) {
   // A long multiplication writes one partial product a digit, then their sum.
   s.workRows = times && secondDigits > 1 ? secondDigits + 1 : 1;
   s.numberRight = m.labelWidth + operatorWidth(n) + 0.6 * n + head + s.tail;
-  return {s.numberRight, 0.6 * n + 0.9 * n + 1.3 * n + 0.45 * n + s.workRows * 1.35 * n};
+  // Partial products are written smaller than the printed numbers: their rows are closer.
+  return {s.numberRight,
+          0.6 * n + 0.9 * n + 1.3 * n + 0.45 * n + 1.35 * n + (s.workRows - 1) * 1.1 * n};
 }
 
 void drawStacked(ClassroomPage& page, const Measures& m, const Stacked& s, const ProblemContent& p,
@@ -235,8 +237,9 @@ Cell divisionCell(const SheetContent& content, const Measures& m, Division& d) {
         std::max({room, numberWidth(n, p.first.text), numberWidth(n, p.answer.text) + remainder});
     quotientDigits = std::max(quotientDigits, digitCount(p.answer.text));
   }
-  // Each digit of the quotient takes a product and a difference, up to three steps' room.
-  d.workRows = std::clamp(2 * quotientDigits, 2, 6);
+  // Each digit of the quotient takes a product and a difference; past two and a half steps
+  // the page would hold too few problems, and pupils write smaller anyway.
+  d.workRows = std::clamp(2 * quotientDigits, 2, 5);
   d.divisorRight = m.labelWidth + divisor;
   d.bracket = d.divisorRight + 0.3 * n;
   d.dividendLeft = d.bracket + (kBracketBulge + 0.3) * n;
@@ -286,10 +289,10 @@ Cell fractionCell(const SheetContent& content, const Measures& m, Fractions& f) 
         std::max({answer, numberWidth(n, p.answer.text), numberWidth(n, p.answer.denominator)});
   }
   f.bar = widest + 0.4 * n;
-  f.secondLeft = m.labelWidth + f.bar + 0.45 * n + operatorWidth(n) + 0.45 * n;
-  f.equalsLeft = f.secondLeft + f.bar + 0.45 * n;
-  const double width = f.equalsLeft + textWidth(Face::Regular, n, "=") + 0.45 * n +
-                       std::max(answer + 0.4 * n, 2.0 * n);
+  f.secondLeft = m.labelWidth + f.bar + 0.35 * n + operatorWidth(n) + 0.35 * n;
+  f.equalsLeft = f.secondLeft + f.bar + 0.35 * n;
+  const double width = f.equalsLeft + textWidth(Face::Regular, n, "=") + 0.35 * n +
+                       std::max(answer + 0.3 * n, 1.8 * n);
   // Below the problem, room for the same two fractions over a common denominator.
   return {width, 0.9 * n + 0.3 * n + 1.0 * n + 0.3 * n + 2.6 * n};
 }
@@ -309,7 +312,7 @@ void drawFraction(ClassroomPage& page, const Measures& m, const Fractions& f,
   const double middle = numerator + 0.3 * n + 0.3 * n;  // baseline that centres + and = on the bars
   put(page, Face::Bold, m.labelSize, x, middle, label(index));
   putFraction(page, n, x + m.labelWidth, f.bar, numerator, p.first);
-  put(page, operatorFace(p.op), n, x + m.labelWidth + f.bar + 0.45 * n, middle, operatorText(p.op));
+  put(page, operatorFace(p.op), n, x + m.labelWidth + f.bar + 0.35 * n, middle, operatorText(p.op));
   putFraction(page, n, x + f.secondLeft, f.bar, numerator, p.second);
   put(page, Face::Regular, n, x + f.equalsLeft, middle, "=");
 }
