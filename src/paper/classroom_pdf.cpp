@@ -2,30 +2,13 @@
 
 #include <hpdf.h>
 
-#include <cstdio>
 #include <span>
 
-#include "devices/errors.hpp"
+#include "paper/pdf_document.hpp"
 #include "paper/win_ansi.hpp"
 
 namespace tabulon {
 namespace {
-
-struct Document {
-  Document() : doc(HPDF_New(nullptr, nullptr)) {}
-  ~Document() {
-    if (doc != nullptr) HPDF_Free(doc);
-  }
-  Document(const Document&) = delete;
-  Document& operator=(const Document&) = delete;
-  HPDF_Doc doc;
-};
-
-[[noreturn]] void libraryFailed(HPDF_Doc doc) {
-  char code[16];
-  std::snprintf(code, sizeof code, "%04lX", static_cast<unsigned long>(HPDF_GetError(doc)));
-  throw FatalError("Cannot make the PDF (error " + std::string(code) + ")", "renderClassroomPdf");
-}
 
 // Symbol keeps its minus sign where ASCII has the hyphen.
 std::string symbolText(const std::string& utf8) {
@@ -85,36 +68,17 @@ void paint(HPDF_Page page, const Fonts& fonts, const ClassroomBook& book, const 
 }  // namespace
 
 std::string renderClassroomPdf(const ClassroomBook& book, const PdfOptions& options) {
-  const Document document;
-  HPDF_Doc doc = document.doc;
-  if (doc == nullptr) throw FatalError("Out of memory", "renderClassroomPdf");
-  HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+  PdfDocument document("renderClassroomPdf");
+  HPDF_Doc doc = document.doc();
   const Fonts fonts{HPDF_GetFont(doc, "Helvetica", "WinAnsiEncoding"),
                     HPDF_GetFont(doc, "Helvetica-Bold", "WinAnsiEncoding"),
                     HPDF_GetFont(doc, "Symbol", nullptr)};
-  const std::pair<HPDF_InfoType, const std::string*> fields[] = {
-      {HPDF_INFO_TITLE, &options.title},
-      {HPDF_INFO_SUBJECT, &options.subject},
-      {HPDF_INFO_KEYWORDS, &options.keywords},
-      {HPDF_INFO_CREATOR, &options.creator},
-  };
-  for (const auto& [type, text] : fields) {
-    if (!text->empty()) HPDF_SetInfoAttr(doc, type, winAnsiFromUtf8(*text).c_str());
-  }
+  document.describe(options);
   const ClassroomPage blank;
   const std::span<const ClassroomPage> pages =
       book.pages.empty() ? std::span<const ClassroomPage>(&blank, 1) : book.pages;
-  for (const ClassroomPage& p : pages) {
-    HPDF_Page page = HPDF_AddPage(doc);
-    if (page == nullptr) libraryFailed(doc);
-    paint(page, fonts, book, p);
-  }
-  if (HPDF_GetError(doc) != HPDF_OK || HPDF_SaveToStream(doc) != HPDF_OK) libraryFailed(doc);
-  std::string out(HPDF_GetStreamSize(doc), '\0');
-  auto size = static_cast<HPDF_UINT32>(out.size());
-  HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(out.data()), &size);
-  out.resize(size);
-  return out;
+  for (const ClassroomPage& p : pages) paint(document.addPage(), fonts, book, p);
+  return document.bytes();
 }
 
 }  // namespace tabulon

@@ -175,6 +175,9 @@ TEST(ClassroomPdf, WritesSamplesWhenAskedTo) {
       std::ofstream(std::filesystem::path(folder) / name, std::ios::binary)
           << pdfOf(classroomSample(sample, sample.find("fraction") == 0 ? 30 : 40), options);
     }
+    // The longest sheet, for its key.
+    std::ofstream(std::filesystem::path(folder) / (sample + "-letter-99.pdf"), std::ios::binary)
+        << pdfOf(classroomSample(sample, 99), {});
   }
 }
 
