@@ -244,7 +244,7 @@ Cell divisionCell(const SheetContent& content, const Measures& m, Division& d) {
   d.bracket = d.divisorRight + 0.3 * n;
   d.dividendLeft = d.bracket + (kBracketBulge + 0.3) * n;
   d.barRight = d.dividendLeft + room + 0.3 * n;
-  return {d.barRight, 0.9 * n + 0.35 * n + 1.2 * n + 0.3 * n + d.workRows * 1.25 * n};
+  return {d.barRight, 0.9 * n + 0.35 * n + 1.2 * n + 0.3 * n + d.workRows * 1.1 * n};
 }
 
 void drawDivision(ClassroomPage& page, const Measures& m, const Division& d,
