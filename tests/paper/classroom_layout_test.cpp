@@ -156,6 +156,16 @@ TEST(ClassroomLayout, LongerWorkGetsMoreRoom) {
   EXPECT_GT(perPage("whole-add"), perPage("whole-multiply"));
 }
 
+TEST(ClassroomLayout, ASheetWithoutProblemsStillHasItsHeadersAndKey) {
+  SheetContent content = classroomSample("whole-add", 1);
+  content.problems.clear();
+  const ClassroomBook book = layOutClassroom(content, {});
+  ASSERT_EQ(book.worksheetPages, 1);
+  ASSERT_EQ(book.pages.size(), 2u);
+  EXPECT_TRUE(labels(book, 0, 2).empty());
+  EXPECT_EQ(book.pages[1].texts.front().text, "Answer key");
+}
+
 TEST(ClassroomLayout, SignsAreTrueMinusSignsApartFromTheOperator) {
   SheetContent content = classroomSample("integer-subtract", 1);
   content.problems[0].first.text = "-9,459";
