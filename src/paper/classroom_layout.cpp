@@ -442,37 +442,58 @@ void layOutProblems(ClassroomBook& book, const SheetContent& content,
 
 constexpr double kKeySize = 12;
 constexpr double kKeyFractionSize = 11;
+constexpr double kKeyLabelGap = 0.7 * kKeySize;  // keeps "23." apart from a right-aligned "18,416"
 
-double answerWidth(const ProblemContent& p) {
-  if (p.layout == ProblemLayout::Fraction) {
-    return std::max(numberWidth(kKeyFractionSize, p.answer.text),
-                    numberWidth(kKeyFractionSize, p.answer.denominator)) +
-           0.3 * kKeyFractionSize;
+// Where the key's answers line up: whole answers on their last digit, decimals on their
+// point, remainders in a column of their own, so a teacher compares place with place.
+struct KeyColumns {
+  double head = 0;       // widest part before the decimal point
+  double tail = 0;       // widest part from it
+  double remainder = 0;  // widest "R 3", with its gap
+  double fraction = 0;   // widest stacked fraction's bar
+  double width() const { return std::max(head + tail + remainder, fraction); }
+};
+
+KeyColumns keyColumns(const SheetContent& content) {
+  KeyColumns c;
+  for (const ProblemContent& p : content.problems) {
+    if (p.layout == ProblemLayout::Fraction) {
+      c.fraction =
+          std::max(c.fraction, std::max(numberWidth(kKeyFractionSize, p.answer.text),
+                                        numberWidth(kKeyFractionSize, p.answer.denominator)) +
+                                   0.3 * kKeyFractionSize);
+      continue;
+    }
+    const double tail = tailWidth(kKeySize, p.answer.text);
+    c.tail = std::max(c.tail, tail);
+    c.head = std::max(c.head, numberWidth(kKeySize, p.answer.text) - tail);
+    if (!p.remainder.empty()) {
+      c.remainder = std::max(
+          c.remainder, 0.4 * kKeySize + textWidth(Face::Regular, kKeySize, "R " + p.remainder));
+    }
   }
-  const double remainder =
-      p.remainder.empty() ? 0
-                          : 0.4 * kKeySize + textWidth(Face::Regular, kKeySize, "R " + p.remainder);
-  return numberWidth(kKeySize, p.answer.text) + remainder;
+  return c;
 }
 
 void drawAnswer(ClassroomPage& page, const ProblemContent& p, std::size_t index, double x, double y,
-                double labelWidth) {
+                double labelWidth, const KeyColumns& columns) {
   const double answerLeft = x + labelWidth;
   if (p.layout == ProblemLayout::Fraction) {
     const double f = kKeyFractionSize;
     const double numerator = y + 0.9 * f;
-    putRight(page, Face::Bold, kKeySize, answerLeft - 0.4 * kKeySize, numerator + 0.6 * f,
+    putRight(page, Face::Bold, kKeySize, answerLeft - kKeyLabelGap, numerator + 0.6 * f,
              label(index));
-    const double width = answerWidth(p);
-    putFraction(page, f, answerLeft, width, numerator, p.answer);
+    putFraction(page, f, answerLeft, columns.fraction, numerator, p.answer);
     return;
   }
   const double baseline = y + 0.9 * kKeySize;
-  putRight(page, Face::Bold, kKeySize, answerLeft - 0.4 * kKeySize, baseline, label(index));
-  putNumber(page, kKeySize, answerLeft, baseline, p.answer.text);
+  putRight(page, Face::Bold, kKeySize, answerLeft - kKeyLabelGap, baseline, label(index));
+  const double point = answerLeft + columns.head;
+  putNumber(page, kKeySize,
+            point - numberWidth(kKeySize, p.answer.text) + tailWidth(kKeySize, p.answer.text),
+            baseline, p.answer.text);
   if (!p.remainder.empty()) {
-    put(page, Face::Regular, kKeySize,
-        answerLeft + numberWidth(kKeySize, p.answer.text) + 0.4 * kKeySize, baseline,
+    put(page, Face::Regular, kKeySize, point + columns.tail + 0.4 * kKeySize, baseline,
         "R " + p.remainder);
   }
 }
@@ -482,10 +503,9 @@ void layOutKey(ClassroomBook& book, const SheetContent& content, const Measures&
       !content.problems.empty() && content.problems.front().layout == ProblemLayout::Fraction;
   const double rowHeight = fractions ? 2.75 * kKeyFractionSize : 1.65 * kKeySize;
   const double labelWidth =
-      textWidth(Face::Bold, kKeySize, label(content.problems.size())) + 0.4 * kKeySize;
-  double widest = 0;
-  for (const ProblemContent& p : content.problems) widest = std::max(widest, answerWidth(p));
-  const double entry = labelWidth + widest;
+      textWidth(Face::Bold, kKeySize, label(content.problems.size())) + kKeyLabelGap;
+  const KeyColumns columns = keyColumns(content);
+  const double entry = labelWidth + columns.width();
   const double gap = 2.0 * kKeySize;
   const double areaWidth = m.areaRight - m.areaLeft;
   const double top = kMarginPt + 60;
@@ -510,7 +530,7 @@ void layOutKey(ClassroomBook& book, const SheetContent& content, const Measures&
     for (int k = 0; k < rows * cols && next < content.problems.size(); ++k, ++next) {
       const double x = m.areaLeft + (k / rows) * colStep;
       const double y = top + (k % rows) * rowHeight;
-      drawAnswer(page, content.problems[next], next, x, y, labelWidth);
+      drawAnswer(page, content.problems[next], next, x, y, labelWidth, columns);
     }
     book.pages.push_back(std::move(page));
   }
