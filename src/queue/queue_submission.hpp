@@ -57,7 +57,8 @@ QueueReceipt submitToQueue(const QueueTarget& target, const QueueDocument& docum
 
 // Whether the queue can take sheets now: nothing when it can (a paused queue can), else
 // the problem in one line as above ("No print queue named office", "Cannot reach the print
-// service", "Print queue office is not accepting jobs").
+// service", "Print queue office is not accepting jobs"). Bounded as a job is; a stop
+// signal during the check throws HostStopped.
 std::string checkQueue(const QueueTarget& target, const StopProbe& stopRequested,
                        const QueueBounds& bounds = {});
 
