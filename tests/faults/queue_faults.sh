@@ -14,6 +14,7 @@
 #   queue_rejects     the queue stops accepting jobs (cupsreject)
 #   stalled_term, stalled_hup, stalled_int   the signal while the service holds the job
 #   stalled_past_bound   the service never answers the job (takes the bound, 12 s)
+#   stalled_at_terminal  SIGTERM while a sheet from the dialogue waits on the service (tmux)
 #   start_check       a missing queue, a closed one, no scheduler: refused at start
 program=$(realpath "$1")
 hold_point=$(realpath "$2")
@@ -91,16 +92,23 @@ start_scheduler() {
   trap '[ -z "$service_pid" ] || kill "$service_pid" 2>/dev/null; "$private_cupsd" stop "$cups"; rm -rf "$cups"' EXIT
 }
 
-# One sheet (seed 5) to lp:paper through a service that lets the start-up check through to
-# the private scheduler and then holds the job's connection without a word.
-stalled_job() {
+# A service on loopback that lets the start-up check through to the private scheduler and
+# then holds every connection without a word; its address in $service.
+start_stalling_service() {
   local dir=$root/$run
   start_scheduler
   mkdir -p "$dir/service" "$dir/work"
   "$stalling_service" "$dir/service" "$cups/cups.sock" 1 "$BASHPID" &
   service_pid=$!
   wait_until "the stalling service to listen" test -s "$dir/service/port"
-  start_in_background "$dir" --in "$dir/work" env CUPS_SERVER="127.0.0.1:$(cat "$dir/service/port")" \
+  service=127.0.0.1:$(cat "$dir/service/port")
+}
+
+# One sheet (seed 5) to lp:paper through the stalling service.
+stalled_job() {
+  local dir=$root/$run
+  start_stalling_service
+  start_in_background "$dir" --in "$dir/work" env CUPS_SERVER="$service" \
     "$program" sheet whole add --seed 5 --printer lp:paper
   wait_until "the program to wait on the service" test -s "$dir/service/stalled"
 }
@@ -160,6 +168,28 @@ case_stalled_past_bound() {
     fail "stderr: $(cat "$dir/err")"
   [ ! -s "$dir/lines" ] || fail "summary: $(cat "$dir/lines")"
   expect_kept_sheet "$kept" "$sheet"
+}
+
+case_stalled_at_terminal() {
+  local dir=$root/$run
+  start_stalling_service
+  start_in_terminal "$run" "$dir" --in "$dir/work" env CUPS_SERVER="$service" LC_ALL= \
+    LANG=C.UTF-8 TERM=xterm-256color "$program" --seed 5 --printer lp:paper
+  to_printer_prompt
+  keys Space
+  wait_until "the program to wait on the service" test -s "$dir/service/stalled"
+  kill -TERM "$(cat "$dir/pid")"
+  local got
+  got=$(terminal_status "$dir")
+  [ "$got" = 143 ] || fail "exit status $got, expected 143"
+  expect_terminal_restored "$dir"
+  local kept
+  kept=$(ls "$dir/work")
+  [[ "$kept" =~ ^sheet-[0-9]+\.pdf$ ]] || fail "in the folder: $kept"
+  expect_whole_pdf "$dir/work/$kept"
+  # Named on the normal screen once the terminal is back.
+  local number=${kept#sheet-}
+  wait_for "sheet ${number%.pdf}: $dir/work/$kept"
 }
 
 # Runs the program at once with destination $1 (batch, or at the terminal with "terminal"
