@@ -148,7 +148,7 @@ class Connection {
     }
     if (answer == HTTP_STATUS_ERROR) {
       if (cups().httpError(http_) == EINVAL) {
-        throw QueueFailure("The print service gave an answer that is not a print service's");
+        throw QueueFailure("The print service gave an answer that cannot be read");
       }
       throw QueueFailure("The print service closed the connection");
     }
@@ -336,8 +336,8 @@ QueueReceipt submitToQueue(const QueueTarget& target, const QueueDocument& docum
   connection.progress();
   const ipp_status_t finished = cups().cupsFinishDestDocument(http, dest, info.get());
   if (sending == HTTP_STATUS_CONTINUE && !failed(finished)) return receipt;
-  // A service that broke off, or a stop, is not asked anything more: the scheduler drops a
-  // job whose document never ended.
+  // A service that broke off, or a stop, is not asked anything more: a scheduler does not
+  // print a job whose document was cut off.
   connection.throwIfCut();
   connection.progress();
   cups().cupsCancelDestJob(http, dest, receipt.jobId);

@@ -6,7 +6,7 @@
 //   "The print service did not answer"            silent for longer than the bound
 //   "The print service closed the connection"     it hung up before answering
 //   "The print service answered with an error (HTTP 500)"
-//   "The print service gave an answer that is not a print service's"  (garbage)
+//   "The print service gave an answer that cannot be read"   not HTTP at all
 //   "No print queue named office"                 the scheduler said it has no such queue
 //   "No default print queue"                      `lp` with no default set
 //   "Print queue office is not accepting jobs"    the queue rejects jobs

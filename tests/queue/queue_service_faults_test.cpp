@@ -74,7 +74,7 @@ TEST(QueueServiceFaults, EachMisbehaviourIsNamedTrulyWithinTheBound) {
   const Case cases[] = {
       {Manner::Silent, "The print service did not answer"},
       {Manner::HangsUp, "The print service closed the connection"},
-      {Manner::Garbage, "The print service gave an answer that is not a print service's"},
+      {Manner::Garbage, "The print service gave an answer that cannot be read"},
       {Manner::ServerError, "The print service answered with an error (HTTP 500)"},
   };
   for (const Case& c : cases) {
