@@ -65,6 +65,12 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   DiskSiteFile siteFile(siteFileFolders("/proc/self/exe"));
   try {
+    // A destination that cannot take sheets is refused before any work, as a bad option is.
+    if (const std::string problem = checkDestination(parsed.options->printer); !problem.empty()) {
+      std::fprintf(stderr, "tabulon: %s (%s)\n", problem.c_str(),
+                   parsed.options->printer.text.c_str());
+      return 2;
+    }
     if (parsed.options->batch) return runBatchCommand(*parsed.options, siteFile);
     return runAtTerminal(*parsed.options, siteFile);
   } catch (const TerminalUnfit& unfit) {

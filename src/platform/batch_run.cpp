@@ -56,8 +56,8 @@ int runBatchCommand(const Options& options, SiteFile& site) {
   const bool bytesOnStdout = options.printer.kind == Destination::Kind::RawStdout;
   std::FILE* lines = bytesOnStdout ? stderr : stdout;
   Progress progress(request.sheets);
+  PrinterSetup printer = makePrinter(options.printer, options.paper, PortWaiting{stopIfAsked});
   try {
-    PrinterSetup printer = makePrinter(options.printer, options.paper, PortWaiting{stopIfAsked});
     printer.setKeywords("seed " + std::to_string(request.seed));
     runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int done) {
       progress.clear();
@@ -75,6 +75,8 @@ int runBatchCommand(const Options& options, SiteFile& site) {
     return 1;
   } catch (const HostStopped& stopped) {
     progress.clear();
+    for (const std::string& line : printer.keptLines()) std::fprintf(lines, "%s\n", line.c_str());
+    std::fflush(lines);
     return 128 + stopped.signal;
   }
 }

@@ -5,20 +5,40 @@
 
 #include "paper/kept_sheet.hpp"
 #include "paper/pdf_port.hpp"
+#include "platform/terminal_host.hpp"
 #include "queue/print_queue_port.hpp"
 
 namespace tabulon {
 
 std::string PrinterSetup::lastPlace() const {
   if (pdf != nullptr && !pdf->saved().empty()) return pdf->saved().back().path;
+  if (queue != nullptr && !queue->jobNote().empty()) {
+    return destination.text + ", " + queue->jobNote();
+  }
   return destination.text;
 }
 
 std::vector<std::string> PrinterSetup::savedLines() const {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = keptLines();
   if (pdf == nullptr) return lines;
   for (const SavedSheet& saved : pdf->saved()) lines.push_back(savedSheetLine(saved));
   return lines;
+}
+
+std::vector<std::string> PrinterSetup::keptLines() const {
+  if (queue == nullptr || !queue->keptOnStop()) return {};
+  const KeptSheet& kept = *queue->keptOnStop();
+  return {savedSheetLine(SavedSheet{kept.sheetNumber, kept.path})};
+}
+
+std::string checkDestination(const Destination& destination) {
+  if (destination.kind != Destination::Kind::Queue &&
+      destination.kind != Destination::Kind::RawQueue) {
+    return {};
+  }
+  const std::optional<QueueTarget> target = parseQueueTarget(destination.text);
+  if (!target) return {};
+  return checkQueue(*target, pendingStopSignal);
 }
 
 void PrinterSetup::setKeywords(const std::string& keywords) {
@@ -65,7 +85,9 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
         if (!path) throw std::runtime_error("no folder would take it");
         return *path;
       };
-      setup.port = std::make_unique<PrintQueuePort>(*target, render, keep);
+      auto port = std::make_unique<PrintQueuePort>(*target, render, keep, pendingStopSignal);
+      setup.queue = port.get();
+      setup.port = std::move(port);
       break;
     }
     case Kind::RawFile:

@@ -14,19 +14,28 @@
 namespace tabulon {
 
 class PdfPort;
+class PrintQueuePort;
 
 struct PrinterSetup {
   std::unique_ptr<PrinterPort> port;
-  PdfPort* pdf = nullptr;  // the PDF destinations, for the files they wrote
+  PdfPort* pdf = nullptr;           // the PDF destinations, for the files they wrote
+  PrintQueuePort* queue = nullptr;  // the queue destinations, for what became of the job
   Destination destination;
 
   // Where the last sheet went, for the line that names it: the PDF file, or DEST.
   std::string lastPlace() const;
-  // "sheet 417: sheet-417.pdf", one for each PDF file written.
+  // "sheet 417: sheet-417.pdf", one for each PDF file written (and the sheet kept when a
+  // stop signal came while a queue kept the program waiting).
   std::vector<std::string> savedLines() const;
+  // Only the sheet kept on a stop, for batch mode, which names the others as it goes.
+  std::vector<std::string> keptLines() const;
   // The PDF keywords of the sheets that follow ("seed 12345").
   void setKeywords(const std::string& keywords);
 };
+
+// Whether the destination can take sheets, asked before any work is done: nothing when it
+// can (or is not a print queue), else the problem in one line.
+std::string checkDestination(const Destination& destination);
 
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting);
 

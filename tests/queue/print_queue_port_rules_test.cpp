@@ -21,6 +21,8 @@ struct StandIn {
   std::vector<Submitted> submitted;
   std::vector<std::string> kept;
   std::string failure;  // the queue's failure for every job, when not empty
+  QueueReceipt receipt{12, "office", false};
+  int stopSignal = 0;  // a stop signal that comes while the queue keeps the port waiting
 
   PrintQueuePort port(const char* destination) {
     return PrintQueuePort(
@@ -30,9 +32,12 @@ struct StandIn {
           kept.emplace_back(bytes);
           return std::string("sheet-417.pdf");
         },
-        [this](const QueueTarget&, const QueueDocument& document) {
+        [this] { return stopSignal; },
+        [this](const QueueTarget&, const QueueDocument& document, const StopProbe& stop) {
+          if (const int signal = stop()) throw HostStopped{signal};
           if (!failure.empty()) throw QueueFailure(failure);
           submitted.push_back({std::string(document.bytes), document.title, document.name});
+          return receipt;
         });
   }
 };
@@ -102,7 +107,11 @@ TEST(PrintQueuePortRules, ARendererFailureKeepsThePrinterBytes) {
         kept.emplace_back(bytes);
         return std::string("/tmp/sheet-417.pdf");
       },
-      [&](const QueueTarget&, const QueueDocument&) { ++submitted; });
+      {},
+      [&](const QueueTarget&, const QueueDocument&, const StopProbe&) {
+        ++submitted;
+        return QueueReceipt{};
+      });
   port.beginJob(kInfo);
   port.write("SHEET\f");
   try {
@@ -124,7 +133,8 @@ TEST(PrintQueuePortRules, AKeeperThatFailsStillLeavesTheQueuesFailureFirst) {
         ++calls;
         throw FatalError("Disk full", "keeping sheet-417.pdf");
       },
-      [](const QueueTarget&, const QueueDocument&) {
+      {},
+      [](const QueueTarget&, const QueueDocument&, const StopProbe&) -> QueueReceipt {
         throw QueueFailure("No print queue named nowhere");
       });
   port.beginJob(kInfo);
@@ -137,6 +147,41 @@ TEST(PrintQueuePortRules, AKeeperThatFailsStillLeavesTheQueuesFailureFirst) {
     EXPECT_EQ(error.where(), "printing to lp-raw:nowhere");
   }
   EXPECT_EQ(calls, 1);
+}
+
+TEST(PrintQueuePortRules, APausedQueueSaysTheJobWaitsUntilTheNextSheetPrints) {
+  StandIn queue;
+  queue.receipt.paused = true;
+  PrintQueuePort port = queue.port("lp:office");
+  port.beginJob(kInfo);
+  port.write("FIRST\f");
+  port.endJob();
+  EXPECT_EQ(port.jobNote(), "job 12 waits: queue office is paused");
+
+  queue.receipt = {13, "office", false};
+  port.beginJob(kInfo);
+  port.write("SECOND\f");
+  port.endJob();
+  EXPECT_EQ(port.jobNote(), "");
+}
+
+TEST(PrintQueuePortRules, AStopWhileTheQueueWaitsKeepsTheSheetAndStops) {
+  StandIn queue;
+  queue.stopSignal = 15;
+  PrintQueuePort port = queue.port("lp:office");
+  port.beginJob(kInfo);
+  port.write("SHEET\f");
+  try {
+    port.endJob();
+    ADD_FAILURE() << "the stop should end the run";
+  } catch (const HostStopped& stopped) {
+    EXPECT_EQ(stopped.signal, 15);
+  }
+  EXPECT_EQ(queue.kept, std::vector<std::string>{"SHEET\f"});
+  ASSERT_TRUE(port.keptOnStop());
+  EXPECT_EQ(port.keptOnStop()->sheetNumber, "417");
+  EXPECT_EQ(port.keptOnStop()->path, "sheet-417.pdf");
+  EXPECT_TRUE(queue.submitted.empty());
 }
 
 }  // namespace
