@@ -13,6 +13,7 @@
 #include "devices/printer.hpp"
 #include "worksheet/operation.hpp"
 #include "worksheet/problem_rows.hpp"
+#include "worksheet/questions.hpp"
 #include "worksheet/session.hpp"
 
 namespace tabulon {
@@ -40,7 +41,8 @@ struct Pictures {
 struct DigitFamilyRules {
   std::string familyName;  // on the operation bar
   PerOperation<OperationTexts> operations;
-  int minFirstDigits = 2;
+  // The digits of both numbers and the count.
+  const FamilyQuestions* questions = nullptr;
   float firstOfProblemZero = 0;  // what problem 1's first operand must differ from
 
   // One attempt at an operand, using as many random draws as an attempt takes; nothing
@@ -57,6 +59,15 @@ struct DigitFamilyRules {
   std::array<int, 3> keyNumberColumns{};
   std::array<int, 3> keyAnswerColumns{};
   void (*printDivisionKeyRow)(Printer&, const ProblemSet&, const Pictures&, int i) = nullptr;
+};
+
+// Where the dialogue's questions stand; the drawing counts the problems in the count's
+// answer field. The rule and box top are on the row above the first question.
+struct DigitDialogueRows {
+  static constexpr int kFirst = 5;
+  static constexpr int kSign = 6;
+  static constexpr int kSecond = 7;
+  static constexpr int kCount = 10;
 };
 
 // Runs one worksheet of the family, from the operation bar back to the menu.

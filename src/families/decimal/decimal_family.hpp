@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "worksheet/operation.hpp"
+#include "worksheet/questions.hpp"
 #include "worksheet/session.hpp"
 
 namespace tabulon {
@@ -25,6 +26,10 @@ struct DecimalTexts {
 
 const DecimalTexts& decimalTexts(Operation operation);
 
+// The places (1 to 3), the digits before the point of the first number (2 to 4, or 2 to 3
+// with 3 places) and of the second, and the count.
+const FamilyQuestions& decimalQuestions();
+
 // What the dialogue asked for.
 struct DecimalSettings {
   int decimalPlaces = 0;   // 1 to 3
@@ -38,6 +43,16 @@ struct DecimalSettings {
   int secondWidth() const { return secondDigits + decimalPlaces; }
   // 10, 100 or 1000.
   float placeScale() const;
+};
+
+// Where the dialogue's questions stand; the drawing counts the problems in the count's
+// answer field.
+struct DecimalDialogueRows {
+  static constexpr int kPlaces = 4;
+  static constexpr int kFirst = 6;
+  static constexpr int kSign = 7;
+  static constexpr int kSecond = 8;
+  static constexpr int kCount = 11;
 };
 
 // The problems of one sheet, indexes 1 to the count; index 0 stands for the problem

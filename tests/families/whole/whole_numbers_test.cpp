@@ -197,7 +197,7 @@ TEST(WholeNumberDialogue, InvalidKeysAndCountsAreAskedAgain) {
   EXPECT_EQ(h->row(1), "      1. Add Whole Numbers");
   EXPECT_EQ(h->row(5).substr(0, 47), "    Digits of the first number: (2 - 4)      2 ");
   EXPECT_EQ(h->row(7).substr(0, 47), "    Digits of the second number: (1 - 2)     1 ");
-  EXPECT_EQ(h->row(10).substr(59, 11), " (1 -  6.4)");
+  EXPECT_EQ(h->row(10).substr(59, 12), " (1 -  6.4 )");
   EXPECT_EQ(h->row(10).substr(44, 2), " 6");  // the last problem number drawn
 }
 
@@ -215,7 +215,7 @@ TEST(WholeNumberDialogue, ACountWithAFractionPrintsTheRoundedNumberOfProblems) {
   // empty sixth one.
   const auto typed = playSheet("1215.6\r ");
   EXPECT_EQ(typed->port.bytes(), playSheet("1216\r ")->port.bytes());
-  EXPECT_EQ(typed->row(10).substr(59, 11), " (1 -  5.6)");
+  EXPECT_EQ(typed->row(10).substr(59, 12), " (1 -  5.6 )");
 }
 
 }  // namespace
