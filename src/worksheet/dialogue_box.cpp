@@ -21,7 +21,7 @@ void boxRow(Console& console, int row, const std::string& text) {
   console.moveCursor(row, 55);
   useInverseColours(console);
   console.printText(text, PrintEnding::Continue);
-  console.setColours(0, 0);
+  setColours(console, Colour::Black, Colour::Black);
   console.printText(" ", PrintEnding::Continue);
   useInverseColours(console);
 }
@@ -35,7 +35,7 @@ void boxTop(Console& console, int row) {
 
 void boxBottomShadow(Console& console, int row) {
   console.moveCursor(row, 56);
-  console.setColours(0, 1);
+  setColours(console, Colour::Black, Colour::Blue);
   console.printText(std::string(20, kUpperHalfBlock));
 }
 

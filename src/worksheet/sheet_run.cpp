@@ -41,10 +41,10 @@ void printFirstKeyHeading(Printer& printer, const SheetPlan& plan) {
   printer.printText("");
 }
 
-void showPrintingStatus(Console& console, int column, int foreground, int background,
+void showPrintingStatus(Console& console, int column, Ink foreground, Colour background,
                         const std::string& text) {
   console.moveCursor(kStatusRow, column, false);
-  console.setColours(foreground, background, 1);
+  setColours(console, foreground, background, Colour::Blue);
   showStatusLine(console, 5, text);
   useBrightColours(console);
 }
@@ -144,12 +144,14 @@ void printSheet(Session& session, const SheetPlan& plan) {
   std::string sheetNumber = plan.sheetLabel;
   sheetNumber.erase(0, sheetNumber.find_first_not_of(' '));
 
-  showPrintingStatus(console, plan.worksheetStatusColumn, 30, 5, "Printing out worksheet...");
+  showPrintingStatus(console, plan.worksheetStatusColumn, blinking(Colour::Yellow), Colour::Magenta,
+                     "Printing out worksheet...");
   printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings});
   printWorksheet(printer, plan);
 
   session.keyboard.pauseSeconds(worksheetPauseSeconds(plan.problemCount));
-  showPrintingStatus(console, 1, 31, 2, "Printing out answer key...");
+  showPrintingStatus(console, 1, blinking(Colour::BrightWhite), Colour::Green,
+                     "Printing out answer key...");
   printKey(printer, plan);
 
   session.keyboard.pauseSeconds(keyPauseSeconds(plan.problemCount));
