@@ -69,8 +69,7 @@ void runDigitDialogue(Session& session, const DigitFamilyRules& rules, ProblemSe
 
   boxRow(console, Rows::kSecond + 1, "      ________      ");
   boxRow(console, Rows::kSecond + 2);
-  problems.problemCount = askProblemCount(session, Rows::kCount - 1);
-  problems.count = toWhole(problems.problemCount);
+  problems.count.typed = askProblemCount(session, Rows::kCount - 1);
   boxRow(console, Rows::kCount + 1);
   boxBottomShadow(console, Rows::kCount + 2);
   useBrightColours(console);

@@ -35,11 +35,10 @@ void printDigitSheet(Session& session, const DigitFamilyRules& rules, const Prob
   const AnswerLayout answers{pictures.answerPicture, rules.keyNumberColumns,
                              rules.keyAnswerColumns};
 
-  SheetPlan plan = sheetPlanOf(siteText, texts.headingSuffix, kDigitDateLine, problems.sheetLabel,
-                               problems.problemCount, problems.count,
-                               std::to_string(problems.firstDigits) + " and " +
-                                   std::to_string(problems.secondDigits) + " digits, " +
-                                   std::to_string(problems.count) + " problems");
+  SheetPlan plan = sheetPlanOf(
+      siteText, texts.headingSuffix, kDigitDateLine, problems.sheetLabel, problems.count,
+      std::to_string(problems.firstDigits) + " and " + std::to_string(problems.secondDigits) +
+          " digits, " + std::to_string(problems.count.drawn()) + " problems");
   if (division) {
     useLongDivisionRows(plan, pictures.operandPicture, problems.ProblemFirst,
                         problems.ProblemSecond);

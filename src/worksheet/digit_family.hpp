@@ -12,6 +12,7 @@
 
 #include "devices/printer.hpp"
 #include "worksheet/operation.hpp"
+#include "worksheet/problem_count.hpp"
 #include "worksheet/problem_rows.hpp"
 #include "worksheet/questions.hpp"
 #include "worksheet/session.hpp"
@@ -24,8 +25,7 @@ struct ProblemSet {
   Operation OperationCode = Operation::None;
   int firstDigits = 0;
   int secondDigits = 0;
-  float problemCount = 0;  // as typed: 6.4 stays 6.4
-  int count = 0;           // problems drawn and printed: problemCount rounded
+  ProblemCount count;
   std::string sheetLabel;
   std::vector<float> ProblemFirst;
   std::vector<float> ProblemSecond;

@@ -53,14 +53,14 @@ float answerOf(const DigitFamilyRules& rules, ProblemSet& problems, int i) {
 }  // namespace
 
 void generateProblems(Session& session, const DigitFamilyRules& rules, ProblemSet& problems) {
-  sizeProblemArrays(problems.count, problems.ProblemFirst, problems.ProblemSecond,
+  sizeProblemArrays(problems.count.drawn(), problems.ProblemFirst, problems.ProblemSecond,
                     problems.ProblemAnswer, problems.ProblemRemainder);
 
   session.seedRandom();
   problems.sheetLabel = drawSheetNumber(session);
   fillOperands(session, problems.firstDigits, problems.secondDigits);
 
-  for (int i = 1; i <= problems.count; ++i) {
+  for (int i = 1; i <= problems.count.drawn(); ++i) {
     problems.ProblemFirst[0] = rules.firstOfProblemZero;
     drawProblem(session, rules, problems, i);
     problems.ProblemAnswer[i] = answerOf(rules, problems, i);

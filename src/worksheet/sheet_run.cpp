@@ -54,13 +54,13 @@ void printWorksheet(Printer& printer, const SheetPlan& plan) {
   if (plan.eliteWorksheet) selectElitePitch(printer);
   int pageNumber = 1;
   bool pageJustEnded = false;
-  for (int i = 1; i <= plan.count; i += kProblemsPerRow) {
+  for (int i = 1; i <= plan.count.drawn(); i += kProblemsPerRow) {
     plan.printWorksheetRow(printer, i);
     pageJustEnded = (i + 2) % plan.problemsPerPage == 0;
     if (pageJustEnded) {
       formFeed(printer);
       ++pageNumber;
-      const bool anotherRowFollows = i + kProblemsPerRow <= plan.count;
+      const bool anotherRowFollows = i + kProblemsPerRow <= plan.count.drawn();
       if (anotherRowFollows) {
         printSheetHeader(printer, plan.worksheetTitle, plan.dateLine, plan.sheetLabel, pageNumber);
       }
@@ -74,7 +74,7 @@ void printKey(Printer& printer, const SheetPlan& plan) {
   printFirstKeyHeading(printer, plan);
   if (plan.eliteKey) selectElitePitch(printer);
   int pageNumber = 1;
-  for (int i = 1; i <= plan.count; i += kProblemsPerRow) {
+  for (int i = 1; i <= plan.count.drawn(); i += kProblemsPerRow) {
     plan.printKeyRow(printer, i);
     if ((i + 2) % plan.answersPerKeyPage == 0) {
       formFeed(printer);
@@ -104,14 +104,13 @@ std::string keyTitleOf(const std::string& headingSuffix) {
 
 SheetPlan sheetPlanOf(const std::string& siteText, const std::string& headingSuffix,
                       const std::string& dateLine, const std::string& sheetLabel,
-                      float problemCount, int count, const std::string& settings) {
+                      ProblemCount count, const std::string& settings) {
   SheetPlan plan;
   plan.siteText = siteText;
   plan.worksheetTitle = worksheetTitleOf(headingSuffix);
   plan.keyTitle = keyTitleOf(headingSuffix);
   plan.dateLine = dateLine;
   plan.sheetLabel = sheetLabel;
-  plan.problemCount = problemCount;
   plan.count = count;
   plan.settings = settings;
   return plan;
@@ -149,15 +148,15 @@ void printSheet(Session& session, const SheetPlan& plan) {
   printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings});
   printWorksheet(printer, plan);
 
-  session.keyboard.pauseSeconds(worksheetPauseSeconds(plan.problemCount));
+  session.keyboard.pauseSeconds(worksheetPauseSeconds(plan.count.typed));
   showPrintingStatus(console, 1, blinking(Colour::BrightWhite), Colour::Green,
                      "Printing out answer key...");
   printKey(printer, plan);
 
-  session.keyboard.pauseSeconds(keyPauseSeconds(plan.problemCount));
+  session.keyboard.pauseSeconds(keyPauseSeconds(plan.count.typed));
   if (plan.picaPauseAfterKey) {
     selectPicaPitch(printer);
-    session.keyboard.pauseSeconds(keyPauseSeconds(plan.problemCount));
+    session.keyboard.pauseSeconds(keyPauseSeconds(plan.count.typed));
   }
   console.moveCursor(kStatusRow, 1, false);
   useBannerColours(console);

@@ -60,14 +60,14 @@ void drawProblem(Session& session, const DecimalSettings& settings, SingleProble
 SingleProblems generateAddSubtract(Session& session, Operation operation,
                                    const DecimalSettings& settings) {
   SingleProblems problems;
-  sizeProblemArrays(settings.count, problems.ProblemFirst, problems.ProblemSecond,
+  sizeProblemArrays(settings.count.drawn(), problems.ProblemFirst, problems.ProblemSecond,
                     problems.ProblemAnswer);
 
   session.seedRandom();
   fillOperands(session, settings.firstWidth(), settings.secondWidth());
   problems.sheetLabel = drawSheetNumber(session);
 
-  for (int i = 1; i <= settings.count; ++i) {
+  for (int i = 1; i <= settings.count.drawn(); ++i) {
     drawProblem(session, settings, problems, i);
     const float first = problems.ProblemFirst[i];
     const float second = problems.ProblemSecond[i];

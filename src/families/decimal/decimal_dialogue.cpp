@@ -116,8 +116,7 @@ DecimalSettings runDecimalDialogue(Session& session, const std::string& signText
 
   boxRow(console, kSecondRow + 1, "      ________      ");
   boxRow(console, kSecondRow + 2);
-  settings.problemCount = askProblemCount(session, kCountRow - 1);
-  settings.count = toWhole(settings.problemCount);
+  settings.count.typed = askProblemCount(session, kCountRow - 1);
   boxRow(console, kCountRow + 1);
   boxBottomShadow(console, kCountRow + 2);
   useBrightColours(console);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "worksheet/operation.hpp"
+#include "worksheet/problem_count.hpp"
 #include "worksheet/questions.hpp"
 #include "worksheet/session.hpp"
 
@@ -32,11 +33,10 @@ const FamilyQuestions& decimalQuestions();
 
 // What the dialogue asked for.
 struct DecimalSettings {
-  int decimalPlaces = 0;   // 1 to 3
-  int firstDigits = 0;     // before the point: 2 to 4, or 2 to 3 with 3 places
-  int secondDigits = 0;    // 1 to firstDigits
-  float problemCount = 0;  // as typed: 5.6 stays 5.6
-  int count = 0;           // problems drawn and printed: problemCount rounded
+  int decimalPlaces = 0;  // 1 to 3
+  int firstDigits = 0;    // before the point: 2 to 4, or 2 to 3 with 3 places
+  int secondDigits = 0;   // 1 to firstDigits
+  ProblemCount count;
 
   // All the digits of an operand, before and after the point.
   int firstWidth() const { return firstDigits + decimalPlaces; }

@@ -77,7 +77,7 @@ DoubleProblems generateMultiplyDivide(Session& session, Operation operation,
   const DoubleRules rules{operation, settings.placeScale(),
                           settings.placeScale() * settings.placeScale()};
   DoubleProblems problems;
-  sizeProblemArrays(settings.count, problems.ProblemFirst, problems.ProblemSecond,
+  sizeProblemArrays(settings.count.drawn(), problems.ProblemFirst, problems.ProblemSecond,
                     problems.ProblemAnswer);
   problems.ProblemFirst[0] = kProblemZeroOperand;
   problems.ProblemSecond[0] = kProblemZeroOperand;
@@ -86,7 +86,7 @@ DoubleProblems generateMultiplyDivide(Session& session, Operation operation,
   problems.sheetLabel = drawSheetNumber(session);
   fillOperands(session, settings.firstWidth(), settings.secondWidth());
 
-  for (int i = 1; i <= settings.count; ++i) {
+  for (int i = 1; i <= settings.count.drawn(); ++i) {
     drawProblem(session, settings, rules, problems, i);
     showProgress(session, DecimalDialogueRows::kCount, i);
   }

@@ -28,12 +28,11 @@ AnswerLayout answerLayout(const std::string& answerPicture) {
 
 SheetPlan basePlan(Operation operation, const DecimalSettings& settings,
                    const std::string& sheetLabel, const std::string& siteText) {
-  return sheetPlanOf(siteText, decimalTexts(operation).headingSuffix, "", sheetLabel,
-                     settings.problemCount, settings.count,
-                     std::to_string(settings.decimalPlaces) + " decimal places, " +
-                         std::to_string(settings.firstDigits) + " and " +
-                         std::to_string(settings.secondDigits) + " digits, " +
-                         std::to_string(settings.count) + " problems");
+  return sheetPlanOf(
+      siteText, decimalTexts(operation).headingSuffix, "", sheetLabel, settings.count,
+      std::to_string(settings.decimalPlaces) + " decimal places, " +
+          std::to_string(settings.firstDigits) + " and " + std::to_string(settings.secondDigits) +
+          " digits, " + std::to_string(settings.count.drawn()) + " problems");
 }
 
 }  // namespace

@@ -101,8 +101,7 @@ void runFractionDialogue(Session& session, FractionSheet& sheet) {
   useInverseColours(console);
   console.printText("       ----         ");
 
-  sheet.problemCount = askProblemCount(session, kCountRow - 1);
-  sheet.count = toWhole(sheet.problemCount);
+  sheet.count.typed = askProblemCount(session, kCountRow - 1);
   useBrightColours(console);
 }
 

@@ -29,7 +29,7 @@ struct FractionDialogueRows {
 const FamilyQuestions& fractionQuestions();
 
 // Seeds the random sequence for the sample, asks the three questions and fills
-// maxDenominator, maxNumerator, problemCount and count.
+// maxDenominator, maxNumerator and the count.
 void runFractionDialogue(Session& session, FractionSheet& sheet);
 
 }  // namespace tabulon

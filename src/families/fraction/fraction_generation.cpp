@@ -94,9 +94,8 @@ void generateFractions(Session& session, FractionSheet& sheet) {
   sheet.sheetLabel = drawSheetNumber(session);
   fillFractionPools(session, sheet.maxDenominator, sheet.maxNumerator);
 
-  for (int k = 1; k <= sheet.count; ++k) {
+  for (int k = 1; k <= sheet.count.drawn(); ++k) {
     drawProblem(session, sheet, k);
-    sheet.NumberPad[k] = k < 10 ? "  " : " ";
     showProgress(session, FractionDialogueRows::kCount, k);
   }
 }

@@ -5,8 +5,8 @@
 namespace tabulon {
 
 void FractionSheet::resizeProblems() {
-  sizeProblemArrays(count, FirstNumerator, FirstDenominator, SecondNumerator, SecondDenominator,
-                    AnswerNumerator, AnswerDenominator, NumberPad);
+  sizeProblemArrays(count.drawn(), FirstNumerator, FirstDenominator, SecondNumerator,
+                    SecondDenominator, AnswerNumerator, AnswerDenominator);
 }
 
 const PerOperation<OperationTexts>& fractionOperations() {
