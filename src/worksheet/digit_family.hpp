@@ -40,6 +40,7 @@ struct Pictures {
 
 struct DigitFamilyRules {
   std::string familyName;  // on the operation bar
+  std::string kindName;    // in plain words, for the sheet's title: "whole numbers"
   PerOperation<OperationTexts> operations;
   // The digits of both numbers and the count.
   const FamilyQuestions* questions = nullptr;
@@ -59,6 +60,9 @@ struct DigitFamilyRules {
   std::array<int, 3> keyNumberColumns{};
   std::array<int, 3> keyAnswerColumns{};
   void (*printDivisionKeyRow)(Printer&, const ProblemSet&, const Pictures&, int i) = nullptr;
+  // The division key prints quotients through the answer picture ("1,234"), not as plain
+  // numbers ("1234").
+  bool quotientsByPicture = false;
 };
 
 // Where the dialogue's questions stand; the drawing counts the problems in the count's

@@ -6,6 +6,7 @@
 #include "devices/colours.hpp"
 #include "worksheet/pages.hpp"
 #include "worksheet/screens.hpp"
+#include "worksheet/sheet_content_of.hpp"
 
 namespace tabulon {
 namespace {
@@ -140,12 +141,11 @@ void useAnswerRows(SheetPlan& plan, const AnswerLayout& layout, ValueColumn answ
 void printSheet(Session& session, const SheetPlan& plan) {
   Console& console = session.console;
   Printer& printer = session.printer;
-  std::string sheetNumber = plan.sheetLabel;
-  sheetNumber.erase(0, sheetNumber.find_first_not_of(' '));
+  const std::string sheetNumber = trimmedText(plan.sheetLabel);
 
   showPrintingStatus(console, plan.worksheetStatusColumn, blinking(Colour::Yellow), Colour::Magenta,
                      "Printing out worksheet...");
-  printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings});
+  printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings, plan.content});
   printWorksheet(printer, plan);
 
   session.keyboard.pauseSeconds(worksheetPauseSeconds(plan.count.typed));

@@ -11,6 +11,7 @@
 // when no row follows.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "devices/printer.hpp"
@@ -29,6 +30,8 @@ struct SheetPlan {
   std::string sheetLabel;  // " 417": the sheet number with its sign place
   ProblemCount count;
   std::string settings;  // what the sheet was made with, for the print job
+  // What the sheet holds, handed to the print job for ports that typeset it themselves.
+  std::shared_ptr<const SheetContent> content;
 
   int worksheetStatusColumn = 1;  // where "Printing out worksheet..." starts on row 23
   int headingBlankLines = 5;      // empty lines after the first worksheet heading

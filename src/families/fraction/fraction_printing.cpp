@@ -9,6 +9,7 @@
 #include "devices/number_text.hpp"
 #include "worksheet/pages.hpp"
 #include "worksheet/problem_rows.hpp"
+#include "worksheet/sheet_content_of.hpp"
 #include "worksheet/sheet_run.hpp"
 
 namespace tabulon {
@@ -122,6 +123,26 @@ struct FractionRows {
   std::string keyBar;       // the key's, one dash longer
 };
 
+// A fraction through the field picture, as the worksheet and the key print it.
+Quantity fractionOf(std::int16_t numerator, std::int16_t denominator) {
+  return {pictureText(kFieldPicture, numerator), pictureText(kFieldPicture, denominator)};
+}
+
+std::shared_ptr<const SheetContent> contentOfSheet(const FractionSheet& sheet,
+                                                   const SheetPlan& plan) {
+  auto content = contentOf(plan, plainTitleOf(sheet.OperationCode, "fractions"));
+  for (int k = 1; k <= sheet.count.drawn(); ++k) {
+    ProblemContent problem;
+    problem.layout = ProblemLayout::Fraction;
+    problem.op = problemOperatorOf(sheet.OperationCode);
+    problem.first = fractionOf(sheet.FirstNumerator[k], sheet.FirstDenominator[k]);
+    problem.second = fractionOf(sheet.SecondNumerator[k], sheet.SecondDenominator[k]);
+    problem.answer = fractionOf(sheet.AnswerNumerator[k], sheet.AnswerDenominator[k]);
+    content->problems.push_back(std::move(problem));
+  }
+  return content;
+}
+
 }  // namespace
 
 void printFractionSheet(Session& session, const FractionSheet& sheet, const std::string& siteText) {
@@ -133,6 +154,7 @@ void printFractionSheet(Session& session, const FractionSheet& sheet, const std:
                   "denominators below " + bareNumberText(sheet.maxDenominator) +
                       ", numerators below " + bareNumberText(sheet.maxNumerator) + ", " +
                       std::to_string(sheet.count.drawn()) + " problems");
+  plan.content = contentOfSheet(sheet, plan);
   plan.headingBlankLines = 2;
   plan.eliteWorksheet = true;
   plan.problemsPerPage = kFractionsPerPage;

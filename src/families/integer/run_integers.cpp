@@ -87,6 +87,7 @@ std::pair<float, float> divideWithPositiveRemainder(float dividend, float diviso
 const DigitFamilyRules& integerRules() {
   static const DigitFamilyRules rules{
       .familyName = "INTEGERS",
+      .kindName = "integers",
       .operations = {{
           {"1. Add Integers", " - ADDITION OF INTEGERS", "+"},
           {"2. Subtract Integers", " - SUBTRACTION OF INTEGERS", "-"},
@@ -104,6 +105,7 @@ const DigitFamilyRules& integerRules() {
       .keyNumberColumns = {1, 29, 57},
       .keyAnswerColumns = {7, 35, 63},
       .printDivisionKeyRow = printDivisionKeyRow,
+      .quotientsByPicture = true,
   };
   return rules;
 }

@@ -71,6 +71,7 @@ const FamilyQuestions& wholeNumberQuestions() {
 const DigitFamilyRules& wholeNumberRules() {
   static const DigitFamilyRules rules{
       .familyName = "WHOLE NUMBERS",
+      .kindName = "whole numbers",
       .operations = {{
           {"1. Add Whole Numbers", " - WHOLE NUMBER ADDITION", "+"},
           {"2. Subtract Whole Numbers", " - WHOLE NUMBER SUBTRACTION", "-"},
