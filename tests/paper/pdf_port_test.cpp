@@ -25,7 +25,7 @@ struct Job {
 
 Job additionSheet(const char* number, const char* count = "12") {
   return {{"MATH WORKSHEET - WHOLE NUMBER ADDITION", number,
-           std::string("2 and 1 digits, ") + count + " problems"},
+           std::string("2 and 1 digits, ") + count + " problems", nullptr},
           testing::sheetBytes('w', std::string("121") + count + "\r ")};
 }
 
@@ -82,7 +82,7 @@ TEST_F(PdfFolderPortTest, OneFilePerSheetNamedAfterItsNumber) {
   port.setKeywords("seed 2");
   print(port, second);
   // A job that prints nothing makes no file.
-  port.beginJob({"MATH WORKSHEET", " 9", ""});
+  port.beginJob({"MATH WORKSHEET", " 9", "", nullptr});
   port.write("\x1bP\r\n\f\r\n");
   port.endJob();
 

@@ -42,7 +42,7 @@ struct StandIn {
   }
 };
 
-const PrintJobInfo kInfo{"MATH WORKSHEET - INTEGER DIVISION", " 417", "3 and 2 digits"};
+const PrintJobInfo kInfo{"MATH WORKSHEET - INTEGER DIVISION", " 417", "3 and 2 digits", nullptr};
 
 TEST(PrintQueuePortRules, OneJobPerSheetNamedAfterItsTitleAndNumber) {
   StandIn queue;
@@ -52,9 +52,9 @@ TEST(PrintQueuePortRules, OneJobPerSheetNamedAfterItsTitleAndNumber) {
   port.write("WORKSHEET\r\n\f");
   port.write("KEY\r\n\f");
   port.endJob();
-  port.beginJob(PrintJobInfo{"", "", ""});
+  port.beginJob(PrintJobInfo{"", "", "", nullptr});
   port.endJob();  // nothing printed: nothing queued
-  port.beginJob(PrintJobInfo{"", "", ""});
+  port.beginJob(PrintJobInfo{"", "", "", nullptr});
   port.write("X");
   port.endJob();
 

@@ -17,7 +17,8 @@ namespace tabulon {
 namespace {
 
 const StopProbe kNoStop = [] { return 0; };
-const PrintJobInfo kInfo{"MATH WORKSHEET - WHOLE NUMBER ADDITION", " 417", "2 and 1 digits"};
+const PrintJobInfo kInfo{"MATH WORKSHEET - WHOLE NUMBER ADDITION", " 417", "2 and 1 digits",
+                         nullptr};
 
 // A sheet as the printer sends it: both pitches, line ends, form feeds, and every byte
 // value once, so that a queue that filters or retypes anything shows it.

@@ -21,7 +21,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Manner = MisbehavingService::Manner;
 
-const PrintJobInfo kInfo{"MATH WORKSHEET - WHOLE NUMBER ADDITION", " 417", "2 and 1 digits"};
+const PrintJobInfo kInfo{"MATH WORKSHEET - WHOLE NUMBER ADDITION", " 417", "2 and 1 digits",
+                         nullptr};
 const QueueBounds kShortBounds{1000, 1.0};
 const StopProbe kNoStop = [] { return 0; };
 
