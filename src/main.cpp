@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "devices/errors.hpp"
+#include "paper/pdf_port.hpp"
 #include "platform/batch_run.hpp"
 #include "platform/disk_site_file.hpp"
 #include "platform/printer_setup.hpp"
@@ -43,6 +45,12 @@ int runAtTerminal(const Options& options, SiteFile& siteFile) {
   }
   // Every sheet that was saved is named, also after a stop, once the terminal is back.
   host.reset();
+  try {
+    if (printer.pdf != nullptr) printer.pdf->finish();
+  } catch (const FatalError& error) {
+    std::fprintf(stderr, "tabulon: %s (%s)\n", error.what(), error.where().c_str());
+    if (status == 0) status = 1;
+  }
   tellSavedSheets(printer);
   return status;
 }
@@ -75,6 +83,9 @@ int main(int argc, char** argv) {
     return runAtTerminal(*parsed.options, siteFile);
   } catch (const TerminalUnfit& unfit) {
     std::fprintf(stderr, "tabulon: %s\n", unfit.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fputs("tabulon: Out of memory\n", stderr);
     return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tabulon: %s\n", e.what());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devices/errors.hpp"
+#include "paper/pdf_port.hpp"
 #include "platform/printer_setup.hpp"
 #include "platform/terminal_host.hpp"
 
@@ -68,6 +69,7 @@ int runBatchCommand(const Options& options, SiteFile& site) {
       printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
       stopIfAsked();
     });
+    if (printer.pdf != nullptr) printer.pdf->finish();
     return 0;
   } catch (const FatalError& error) {
     progress.clear();

@@ -51,6 +51,12 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
   setup.destination = destination;
   PdfOptions options;
   options.paper = paper;
+  // A sheet a queue or raw printer did not take is kept as a PDF.
+  auto keep = [options](std::string_view bytes, const PrintJobInfo& info) {
+    const std::optional<std::string> path = keepSheetAsPdf(bytes, info, options);
+    if (!path) throw std::runtime_error("no folder would take it");
+    return *path;
+  };
   switch (destination.kind) {
     case Kind::PdfFolder:
     case Kind::PdfFile: {
@@ -80,21 +86,15 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
       auto render = [options](std::string_view bytes, const PrintJobInfo& info) {
         return renderPdf(bytes, sheetPdfOptions(options, info));
       };
-      auto keep = [options](std::string_view bytes, const PrintJobInfo& info) {
-        const std::optional<std::string> path = keepSheetAsPdf(bytes, info, options);
-        if (!path) throw std::runtime_error("no folder would take it");
-        return *path;
-      };
       auto port = std::make_unique<PrintQueuePort>(*target, render, keep, pendingStopSignal);
       setup.queue = port.get();
       setup.port = std::move(port);
       break;
     }
     case Kind::RawFile:
-      setup.port = std::make_unique<RawFilePort>(destination.target, std::move(waiting));
-      break;
     case Kind::RawStdout:
-      setup.port = std::make_unique<RawFilePort>("/dev/stdout", std::move(waiting));
+      setup.port = std::make_unique<RawFilePort>(
+          destination.kind == Kind::RawStdout ? "-" : destination.target, std::move(waiting), keep);
       break;
   }
   return setup;
