@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 
 #include "devices/errors.hpp"
 
@@ -19,21 +18,6 @@ constexpr int kSliceMs = 100;
 
 double nowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// A write to a pipe whose reader has gone raises SIGPIPE, one past the file-size limit
-// SIGXFSZ; either would end the program on the spot with the terminal left raw. Ignored,
-// the write fails with EPIPE or EFBIG instead, and that is reported like any failure.
-void ignoreWriteSignals() {
-  static const bool ignored = [] {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-    return true;
-  }();
-  (void)ignored;
 }
 
 bool isFifo(const std::string& path) {
@@ -73,7 +57,6 @@ RawFilePort::~RawFilePort() {
 }
 
 void RawFilePort::open() {
-  ignoreWriteSignals();
   // Non-blocking, so that neither the open nor a write can hang the program: a FIFO
   // without a reader fails the open with ENXIO, a full pipe or busy device a write with
   // EAGAIN, and the port waits for those in slices it controls.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "devices/errors.hpp"
+#include "platform/stop_signals.hpp"
 
 namespace tabulon {
 namespace {
@@ -99,6 +100,7 @@ TEST_F(RawFilePortTest, FailuresNameAFittingMessage) {
 }
 
 TEST_F(RawFilePortTest, AReaderThatGoesAwayIsADeviceFaultNotAKillingSignal) {
+  installSignalPolicy();  // as the program does at start-up
   const fs::path path = fifo("printer");
   const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
@@ -112,6 +114,7 @@ TEST_F(RawFilePortTest, AReaderThatGoesAwayIsADeviceFaultNotAKillingSignal) {
 }
 
 TEST_F(RawFilePortTest, TheFileSizeLimitIsDiskFullAndKeepsWhatFitted) {
+  installSignalPolicy();
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit small = saved;

@@ -3,6 +3,7 @@
 // where their bytes go: PDF files, a print queue (PDF or raw), or a file or device.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct PrinterSetup {
   // The PDF keywords of the sheets that follow ("seed 12345").
   void setKeywords(const std::string& keywords);
 };
+
+// Why the destination cannot take a sheet at all, found before anything is shown or made:
+// "raw:/nowhere/out.prn: no such folder", "pdf:/dev/null: not a file or folder a PDF can
+// be written to". A device that is not ready is found only when a sheet is sent.
+std::optional<std::string> destinationProblem(const Destination& destination);
 
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting);
 
