@@ -54,7 +54,7 @@ CLI::Validator wordOf(const Words<Enum>& words) {
         }
         return list + ", not '" + text + "'";
       },
-      list);
+      "");
 }
 
 // A typed number as the dialogue would read it, for the ranges of the fraction maxima and

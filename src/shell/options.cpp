@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+
 #include "shell/batch_options.hpp"
 #include "shell/one_line.hpp"
 #include "shell/screens.hpp"
@@ -35,11 +37,13 @@ void addSharedOptions(CLI::App& app, SharedArguments& shared) {
 // The sheet subcommand's help lists the program's options it takes, as the program's
 // help words them.
 std::string sharedOptionsText(const CLI::App& app) {
-  std::string text = "Also:\n";
+  constexpr std::size_t kColumn = 30;  // where CLI11 starts a description
+  std::string text = "Options of tabulon, taken here too:\n";
   for (const char* name : {"--printer", "--paper", "--seed"}) {
     const CLI::Option* option = app.get_option(name);
-    text += "  " + std::string(name) + " " + option->get_type_name() + "\n      " +
-            option->get_description() + "\n";
+    std::string line = "  " + std::string(name) + " " + option->get_type_name();
+    line.resize(std::max(line.size() + 1, kColumn), ' ');
+    text += line + option->get_description() + "\n";
   }
   return text;
 }
