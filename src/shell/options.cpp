@@ -48,6 +48,12 @@ std::string sharedOptionsText(const CLI::App& app) {
   return text;
 }
 
+// "tabulon", or "tabulon sheet" once the subcommand was reached, for a refusal's line.
+std::string commandName(const CLI::App& app) {
+  const auto subcommands = app.get_subcommands();
+  return subcommands.empty() ? "tabulon" : "tabulon " + subcommands.front()->get_name();
+}
+
 ParsedCommandLine refused(const std::string& command, const std::string& message) {
   ParsedCommandLine result;
   result.exitStatus = 2;
@@ -113,9 +119,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     result.output = std::string(e.what()) + "\n";
     return result;
   } catch (const CLI::ParseError& e) {
-    return refused(sheet->parsed() ? "tabulon sheet" : "tabulon", e.what());
+    return refused(commandName(app), e.what());
   }
-  const std::string command = sheet->parsed() ? "tabulon sheet" : "tabulon";
+  const std::string command = commandName(app);
   Options options;
   if (sheet->parsed()) {
     if (auto problem = readSheetArguments(sheetArguments)) return refused(command, *problem);
