@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   // A destination that cannot take a sheet at all is a bad option, refused before the
   // terminal is touched or a sheet is made.
   if (auto problem = destinationProblem(parsed.options->printer)) {
-    printError(*problem);
+    printError(*problem + " (" + parsed.options->printer.text + ")");
     return 2;
   }
 

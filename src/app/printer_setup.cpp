@@ -26,9 +26,7 @@ std::unique_ptr<PdfPort> pdfPort(const Destination& destination, const PdfOption
 }
 
 std::unique_ptr<PrinterPort> queuePort(const Destination& destination, const PdfOptions& options) {
-  const QueueTarget target{destination.target, destination.kind == Destination::Kind::RawQueue
-                                                   ? QueueFormat::Raw
-                                                   : QueueFormat::Pdf};
+  const QueueTarget target = queueTargetOf(destination);
   auto render = [options](std::string_view bytes, const PrintJobInfo& info) {
     return renderPdf(bytes, sheetPdfOptions(options, info));
   };
@@ -41,6 +39,11 @@ std::unique_ptr<PrinterPort> queuePort(const Destination& destination, const Pdf
 }
 
 }  // namespace
+
+QueueTarget queueTargetOf(const Destination& destination) {
+  return {destination.target,
+          destination.kind == Destination::Kind::RawQueue ? QueueFormat::Raw : QueueFormat::Pdf};
+}
 
 std::string PrinterSetup::lastPlace() const {
   if (pdf != nullptr && !pdf->saved().empty()) return pdf->saved().back().path;
@@ -63,19 +66,21 @@ std::optional<std::string> destinationProblem(const Destination& destination) {
   const fs::path path = destination.target;
   if (destination.kind == Destination::Kind::RawFile) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    if (!fs::is_directory(folder, error)) return destination.text + ": no such folder";
+    if (!fs::is_directory(folder, error)) return "No such folder";
   }
   if (destination.kind == Destination::Kind::PdfFile && fs::exists(path, error) &&
       !fs::is_directory(path, error) && !fs::is_regular_file(path, error)) {
     // A device or pipe is no place for a file of pages, nor beside it in /dev.
-    return destination.text + ": not a file or folder a PDF can be written to";
+    return "Not a file or folder a PDF can be written to";
   }
   return std::nullopt;
 }
 
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting) {
   using Kind = Destination::Kind;
-  if (auto problem = destinationProblem(destination)) throw std::invalid_argument(*problem);
+  if (auto problem = destinationProblem(destination)) {
+    throw std::invalid_argument(*problem + " (" + destination.text + ")");
+  }
   PrinterSetup setup;
   setup.destination = destination;
   PdfOptions options;

@@ -10,6 +10,7 @@
 #include "devices/printer.hpp"
 #include "paper/paper_size.hpp"
 #include "platform/raw_file_port.hpp"
+#include "queue/queue_target.hpp"
 #include "shell/destination.hpp"
 
 namespace tabulon {
@@ -30,9 +31,12 @@ struct PrinterSetup {
 };
 
 // Why the destination cannot take a sheet at all, found before anything is shown or made:
-// "raw:/nowhere/out.prn: no such folder", "pdf:/dev/null: not a file or folder a PDF can
-// be written to". A device that is not ready is found only when a sheet is sent.
+// "No such folder" (raw:/nowhere/out.prn), "Not a file or folder a PDF can be written to"
+// (pdf:/dev/null). A device that is not ready is found only when a sheet is sent.
 std::optional<std::string> destinationProblem(const Destination& destination);
+
+// The print queue a queue destination (lp, lp:QUEUE, lp-raw:QUEUE) names.
+QueueTarget queueTargetOf(const Destination& destination);
 
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting);
 

@@ -42,12 +42,12 @@ TEST_F(PrinterSetupTest, ADestinationThatCannotTakeASheetIsFoundAtStart) {
     const char* problem;  // nothing: the destination is taken
   };
   const Case cases[] = {
-      {"raw:/nonexistent-tabulon/out.prn", "raw:/nonexistent-tabulon/out.prn: no such folder"},
-      {"raw:week.pdf/out.prn", "raw:week.pdf/out.prn: no such folder"},
+      {"raw:/nonexistent-tabulon/out.prn", "No such folder"},
+      {"raw:week.pdf/out.prn", "No such folder"},
       {"raw:out.prn", nullptr},
       {"raw:sheets/out.prn", nullptr},
       {"raw:/dev/null", nullptr},  // a device not ready is found when a sheet is sent
-      {"pdf:/dev/null", "pdf:/dev/null: not a file or folder a PDF can be written to"},
+      {"pdf:/dev/null", "Not a file or folder a PDF can be written to"},
       {"pdf:week.pdf", nullptr},
       {"pdf:new.pdf", nullptr},
       {"pdf:sheets", nullptr},

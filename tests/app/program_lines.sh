@@ -25,19 +25,19 @@ expect() {
 }
 
 mkdir folder
-expect pdf_device 2 '^tabulon: pdf:/dev/null: not a file or folder a PDF can be written to$' -- \
+expect pdf_device 2 '^tabulon: Not a file or folder a PDF can be written to \(pdf:/dev/null\)$' -- \
   --printer pdf:/dev/null
-expect pdf_device_batch 2 '^tabulon: pdf:/dev/null: not a file' -- \
+expect pdf_device_batch 2 '^tabulon: Not a file or folder a PDF can be written to \(pdf:/dev/null\)$' -- \
   sheet whole add --printer pdf:/dev/null
-expect raw_no_folder 2 '^tabulon: raw:missing/out.prn: no such folder$' -- \
+expect raw_no_folder 2 '^tabulon: No such folder \(raw:missing/out.prn\)$' -- \
   --printer raw:missing/out.prn
-expect raw_no_folder_batch 2 '^tabulon: raw:missing/out.prn: no such folder$' -- \
+expect raw_no_folder_batch 2 '^tabulon: No such folder \(raw:missing/out.prn\)$' -- \
   sheet whole add --printer raw:missing/out.prn
-expect raw_no_folder_absolute 2 'no such folder' -- sheet whole add \
+expect raw_no_folder_absolute 2 '^tabulon: No such folder \(raw:/' -- sheet whole add \
   --printer "raw:$work/missing/out.prn"
 expect long_count 2 '^tabulon sheet: --count takes a multiple of 3 from 3 to 99$' -- \
   sheet whole add --count "$(printf '0%.0s' $(seq 254))12"
-expect escape_in_path 2 $'^tabulon: raw:\\?\\[31mgone/x: no such folder$' -- \
+expect escape_in_path 2 $'^tabulon: No such folder \\(raw:\\?\\[31mgone/x\\)$' -- \
   --printer $'raw:\e[31mgone/x'
 [ -z "$(ls -A folder)" ] || { echo "FAIL: a refused run made a file" >&2; failures=$((failures + 1)); }
 
