@@ -1,10 +1,11 @@
 #pragma once
-// The command line:
+// The command line, one app with a subcommand for each way of running besides the dialogue:
 //   tabulon [--printer DEST] [--paper letter|a4] [--seed N] [--help] [--version]
 //   tabulon sheet KIND OPERATION [options]      (batch mode, see batch_options.hpp)
 // DEST is where printed sheets go (destination.hpp); without --printer the environment's
 // TABULON_PRINTER, and without that "pdf". N is a whole number from 0 to
-// 18446744073709551615; one out of that range is refused, never clamped.
+// 18446744073709551615; one out of that range is refused, never clamped. A refusal is one
+// line naming the command ("tabulon: ...", "tabulon sheet: ...") and exit status 2.
 
 #include <cstdint>
 #include <optional>
