@@ -4,11 +4,13 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "devices/keyboard.hpp"
-#include "devices/number.hpp"
+#include "families/family_rules.hpp"
 
 namespace tabulon {
 namespace {
@@ -57,11 +59,11 @@ CLI::Validator wordOf(const Words<Enum>& words) {
       "");
 }
 
-// A typed number as the dialogue would read it, for the ranges of the fraction maxima and
-// the count (12.5 is a maximum the dialogue takes). The dialogue's line takes at most
-// Keyboard::kMaxLineLength characters: a longer text is outside the range whatever it says.
-double numberOf(const std::string& text, const std::string& option, const std::string& range) {
-  if (text.size() > Keyboard::kMaxLineLength) throw RangeError{range};
+// A typed number as the dialogue would read it, for the fraction maxima and the count
+// (12.5 is a maximum the dialogue takes). The dialogue's line takes at most
+// Keyboard::kMaxLineLength characters: a longer text is no number in range, whatever it says.
+double typedAnswer(const std::string& text, const std::string& option) {
+  if (text.size() > Keyboard::kMaxLineLength) return std::numeric_limits<double>::quiet_NaN();
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) {
@@ -94,39 +96,85 @@ void readDigits(BatchRequest& r, const std::string& digits) {
   r.secondDigits = second[0] - '0';
 }
 
-// Every range batch mode checks, each as the family's dialogue has it.
+Family familyOf(SheetKind kind) {
+  switch (kind) {
+    case SheetKind::Whole:
+      return Family::Whole;
+    case SheetKind::Integer:
+      return Family::Integer;
+    case SheetKind::Decimal:
+      return Family::Decimal;
+    case SheetKind::Fraction:
+      break;
+  }
+  return Family::Fraction;
+}
+
+// "--count takes a multiple of 3 from 3 to 99"; the digits name the number they count, and a
+// range that depends on another answer gives its rule too ("the first number has 2 to 3
+// digits (2 to 4, or 2 to 3 with 3 places)").
+std::string rangeMessage(const Question& question, const BadAnswer& bad,
+                         const std::string& digitsText) {
+  const std::string rule =
+      question.rule == bad.rangeWords ? "" : " (" + std::string(question.rule) + ")";
+  switch (bad.id) {
+    case QuestionId::FirstDigits:
+      return "--digits " + digitsText + ": the first number has " + bad.rangeWords + " digits" +
+             rule;
+    case QuestionId::SecondDigits:
+      return "--digits " + digitsText + ": the second number has " + bad.rangeWords + " digits" +
+             rule;
+    default:
+      return "--" + std::string(bad.option) + " takes " + bad.rangeWords + rule;
+  }
+}
+
+// Every answer checked against the family's own questions, as its dialogue checks them.
 void checkRequest(const BatchRequest& r, const std::string& digitsText) {
-  if (r.kind != SheetKind::Fraction) {
-    const int lowest = r.kind == SheetKind::Integer ? 1 : 2;
-    const int highest = r.kind == SheetKind::Decimal && r.places == 3 ? 3 : 4;
-    if (r.firstDigits < lowest || r.firstDigits > highest) {
-      throw RangeError{"--digits " + digitsText + ": the first number has " +
-                       std::to_string(lowest) + " to " + std::to_string(highest) + " digits" +
-                       (r.kind == SheetKind::Decimal && r.places == 3 ? " with 3 places" : "")};
+  const FamilyQuestions& questions = questionsOf(familyOf(r.kind));
+  SheetAnswers answers;
+  answers.places = r.places;
+  answers.firstDigits = r.firstDigits;
+  answers.secondDigits = r.secondDigits;
+  for (const Question& question : questions.questions) {
+    if (question.id == QuestionId::MaxDenominator) {
+      answers.maxDenominator = typedAnswer(r.maxDenominator, "--max-denominator");
+    } else if (question.id == QuestionId::MaxNumerator) {
+      answers.maxNumerator = typedAnswer(r.maxNumerator, "--max-numerator");
+    } else if (question.id == QuestionId::Count) {
+      answers.count = typedAnswer(r.count, "--count");
     }
-    if (r.secondDigits < 1 || r.secondDigits > r.firstDigits) {
-      throw RangeError{"--digits " + digitsText + ": the second number has 1 to " +
-                       std::to_string(r.firstDigits) + " digits"};
-    }
   }
-  if (r.kind == SheetKind::Decimal && (r.places < 1 || r.places > 3)) {
-    throw RangeError{"--places takes 1 to 3"};
+  if (const std::optional<BadAnswer> bad = questions.firstBadAnswer(answers)) {
+    throw RangeError{rangeMessage(questions.question(bad->id), *bad, digitsText)};
   }
-  if (r.kind == SheetKind::Fraction) {
-    const std::string dRange = "--max-denominator takes 10 to 50";
-    const double d = numberOf(r.maxDenominator, "--max-denominator", dRange);
-    if (!(d >= 10 && d <= 50)) throw RangeError{dRange};
-    const std::string nRange =
-        "--max-numerator takes 10 to the largest denominator (" + r.maxDenominator + ")";
-    const double n = numberOf(r.maxNumerator, "--max-numerator", nRange);
-    if (!(n >= 10 && n <= d)) throw RangeError{nRange};
-  }
-  const std::string countRange = "--count takes a multiple of 3 from 3 to 99";
-  const double count = numberOf(r.count, "--count", countRange);
-  if (!(count >= 3 && count <= 99) || toWhole(count) % 3 != 0) throw RangeError{countRange};
   if (r.sheets < 1 || r.sheets > 1000) {
     throw RangeError{"--sheets takes 1 to 1000 (every sheet of a set has its own number)"};
   }
+}
+
+// The rule of one question of every family that asks it, for a help text:
+// "whole 2 to 4, integer 1 to 4, decimal 2 to 4, or 2 to 3 with 3 places".
+std::string rulesOf(QuestionId id) {
+  std::string text;
+  for (const auto& [word, kind] : kKinds) {
+    const FamilyQuestions& questions = questionsOf(familyOf(kind));
+    for (const Question& question : questions.questions) {
+      if (question.id != id) continue;
+      text += (text.empty() ? "" : "; ") + word + " " + std::string(question.rule);
+    }
+  }
+  return text;
+}
+
+// The rule of a question every family that asks it asks alike: "a multiple of 3 from 3 to 99".
+std::string ruleOf(QuestionId id) {
+  for (const auto& [word, kind] : kKinds) {
+    for (const Question& question : questionsOf(familyOf(kind)).questions) {
+      if (question.id == id) return std::string(question.rule);
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -147,27 +195,30 @@ CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments) {
       ->type_name("OPERATION");
   sheet
       ->add_option("--digits", arguments.digits,
-                   "digits of the first and second number, A,B (whole 2-4, integer 1-4, decimal "
-                   "2-4 or 2-3 with 3 places; B from 1 to A)")
+                   "digits of the first and second number, A,B (" +
+                       rulesOf(QuestionId::FirstDigits) + "; B " +
+                       ruleOf(QuestionId::SecondDigits) + ")")
       ->capture_default_str()
       ->type_name("A,B");
-  sheet->add_option("--places", arguments.places, "decimal places, 1 to 3")
+  sheet->add_option("--places", arguments.places, "decimal places, " + ruleOf(QuestionId::Places))
       ->capture_default_str()
       ->type_name("P");
   sheet
-      ->add_option("--max-denominator", r.maxDenominator,
-                   "fractions: denominators below D, for D from 10 to 50")
+      ->add_option(
+          "--max-denominator", r.maxDenominator,
+          "fractions: denominators below D, for D from " + ruleOf(QuestionId::MaxDenominator))
       ->capture_default_str()
       ->type_name("D");
   sheet
       ->add_option("--max-numerator", r.maxNumerator,
-                   "fractions: numerators below N, for N from 10 to D")
+                   "fractions: numerators below N, for N from " + ruleOf(QuestionId::MaxNumerator))
       ->capture_default_str()
       ->type_name("N");
   sheet
       ->add_option("--count", r.count,
-                   "problems on a sheet, a multiple of 3 from 3 to 99; a count such as 12.5 or "
-                   "98.6 is rounded as the dialogue rounds it (to 12, to 99)")
+                   "problems on a sheet, " + ruleOf(QuestionId::Count) +
+                       "; a count such as 12.5 or 98.6 is rounded as the dialogue rounds it (to "
+                       "12, to 99)")
       ->capture_default_str()
       ->type_name("N");
   sheet

@@ -22,9 +22,13 @@ class Dice {
 };
 
 std::string grouped(long long value) {
-  std::string digits = std::to_string(std::llabs(value));
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return (value < 0 ? "-" : "") + digits;
+  const std::string digits = std::to_string(std::llabs(value));
+  std::string text = value < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
 }
 
 // A value in hundredths as the key writes it, without trailing zeros: 1275 is "12.75".
