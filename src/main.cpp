@@ -31,8 +31,9 @@ int runAtTerminal(const Options& options, SiteFile& siteFile) {
   installStopSignals();
   Generator random(options.seed);
   std::optional<TerminalHost> host(std::in_place);
-  PrinterSetup printer = makePrinter(options.printer, options.paper,
-                                     PortWaiting{[&host] { host->checkWhileWaiting(); }});
+  PrinterSetup printer =
+      makePrinter(options.printer, options.paper,
+                  PortWaiting{[&host] { host->checkWhileWaiting(); }}, options.arrangement);
   // Every sheet of the run comes from this seed: the PDFs name it, as batch sheets do.
   if (options.seed) printer.setKeywords("seed " + std::to_string(*options.seed));
   Session session(*host, *printer.port, random, siteFile);
@@ -46,7 +47,7 @@ int runAtTerminal(const Options& options, SiteFile& siteFile) {
   // Every sheet that was saved is named, also after a stop, once the terminal is back.
   host.reset();
   try {
-    if (printer.pdf != nullptr) printer.pdf->finish();
+    printer.finish();
   } catch (const FatalError& error) {
     std::fprintf(stderr, "tabulon: %s (%s)\n", error.what(), error.where().c_str());
     if (status == 0) status = 1;

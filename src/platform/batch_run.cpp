@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "devices/errors.hpp"
 #include "paper/pdf_port.hpp"
@@ -48,6 +49,19 @@ class Progress {
   bool shown_;
 };
 
+// Says in words how far a set of several sheets that ended early got: "sheets made: 417, 23
+// (2 of 30); not made: 28 sheets".
+void tellHowFar(std::FILE* lines, const std::vector<std::string>& made, int wanted) {
+  if (wanted < 2) return;
+  std::string numbers;
+  for (const std::string& number : made) numbers += (numbers.empty() ? "" : ", ") + number;
+  const int missing = wanted - static_cast<int>(made.size());
+  std::fprintf(lines, "sheets made: %s (%zu of %d); not made: %d sheet%s\n",
+               made.empty() ? "none" : numbers.c_str(), made.size(), wanted, missing,
+               missing == 1 ? "" : "s");
+  std::fflush(lines);
+}
+
 }  // namespace
 
 int runBatchCommand(const Options& options, SiteFile& site) {
@@ -57,28 +71,48 @@ int runBatchCommand(const Options& options, SiteFile& site) {
   const bool bytesOnStdout = options.printer.kind == Destination::Kind::RawStdout;
   std::FILE* lines = bytesOnStdout ? stderr : stdout;
   Progress progress(request.sheets);
-  PrinterSetup printer = makePrinter(options.printer, options.paper, PortWaiting{stopIfAsked});
+  PrinterSetup printer =
+      makePrinter(options.printer, options.paper, PortWaiting{stopIfAsked}, options.arrangement);
+  std::vector<std::string> made;
+  // Whatever the destination still holds is filed or sent before the run says how it ended.
+  const auto finishUnlessDone = [&]() -> std::string {
+    try {
+      printer.finish();
+    } catch (const FatalError& error) {
+      return error.what() + std::string(" (") + error.where() + ")";
+    }
+    return {};
+  };
   try {
     printer.setKeywords("seed " + std::to_string(request.seed));
     runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int done) {
       progress.clear();
-      std::fprintf(lines, "sheet %s (seed %llu): %s\n", sheet.job.sheetNumber.c_str(),
-                   static_cast<unsigned long long>(sheet.seed), printer.lastPlace().c_str());
+      made.push_back(sheet.job.sheetNumber);
+      std::fprintf(lines, "sheet %s (seed %llu%s): %s\n", sheet.job.sheetNumber.c_str(),
+                   static_cast<unsigned long long>(sheet.seed),
+                   options.arrangement.style == PageStyle::Classroom ? ", classroom style" : "",
+                   printer.lastPlace().c_str());
       std::fflush(lines);
       progress.show(done);
       printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
       stopIfAsked();
     });
-    if (printer.pdf != nullptr) printer.pdf->finish();
+    printer.finish();
     return 0;
   } catch (const FatalError& error) {
     progress.clear();
     std::fprintf(stderr, "tabulon: %s (%s)\n", error.what(), error.where().c_str());
+    if (const std::string more = finishUnlessDone(); !more.empty()) {
+      std::fprintf(stderr, "tabulon: %s\n", more.c_str());
+    }
+    tellHowFar(lines, made, request.sheets);
     return 1;
   } catch (const HostStopped& stopped) {
     progress.clear();
+    const std::string more = finishUnlessDone();
     for (const std::string& line : printer.keptLines()) std::fprintf(lines, "%s\n", line.c_str());
-    std::fflush(lines);
+    if (!more.empty()) std::fprintf(stderr, "tabulon: %s\n", more.c_str());
+    tellHowFar(lines, made, request.sheets);
     return 128 + stopped.signal;
   }
 }

@@ -45,7 +45,13 @@ void PrinterSetup::setKeywords(const std::string& keywords) {
   if (pdf != nullptr) pdf->setKeywords(keywords);
 }
 
-PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting) {
+void PrinterSetup::finish() {
+  if (pdf != nullptr) pdf->finish();
+  if (queue != nullptr) queue->finish();
+}
+
+PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
+                         const SheetArrangement& arrangement) {
   using Kind = Destination::Kind;
   PrinterSetup setup;
   setup.destination = destination;
@@ -75,6 +81,7 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
       } else {
         port = std::make_unique<PdfFilePort>(destination.target, options);
       }
+      port->arrange(arrangement);
       setup.pdf = port.get();
       setup.port = std::move(port);
       break;
@@ -87,6 +94,24 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
         return renderPdf(bytes, sheetPdfOptions(options, info));
       };
       auto port = std::make_unique<PrintQueuePort>(*target, render, keep, pendingStopSignal);
+      port->arrange(arrangement, [options, arrangement](const std::vector<QueuedSheet>& sheets,
+                                                        SheetHalf half) {
+        std::vector<SplitSheet> split;
+        split.reserve(sheets.size());
+        for (const QueuedSheet& sheet : sheets) {
+          split.push_back(
+              splitSheet(sheet.bytes, sheet.keyAt, sheet.info, arrangement, options.paper));
+        }
+        std::vector<const SheetPart*> parts;
+        for (const SplitSheet& sheet : split) {
+          if (half != SheetHalf::Key && sheet.worksheet.pageCount > 0) {
+            parts.push_back(&sheet.worksheet);
+          }
+          if (half != SheetHalf::Worksheet && sheet.key.pageCount > 0) parts.push_back(&sheet.key);
+        }
+        return renderSheetParts(
+            parts, styledPdfOptions(sheetPdfOptions(options, sheets.front().info), arrangement));
+      });
       setup.queue = port.get();
       setup.port = std::move(port);
       break;

@@ -31,12 +31,18 @@ struct PrinterSetup {
   std::vector<std::string> keptLines() const;
   // The PDF keywords of the sheets that follow ("seed 12345").
   void setKeywords(const std::string& keywords);
+  // Files or sends what the destination still holds when the run ends, also after a stop:
+  // the unsaved sheets of a PDF file, the keys of a set queued with its keys last. Throws
+  // FatalError.
+  void finish();
 };
 
 // Whether the destination can take sheets, asked before any work is done: nothing when it
 // can (or is not a print queue), else the problem in one line.
 std::string checkDestination(const Destination& destination);
 
-PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting);
+// The arrangement applies to the PDF and queue destinations; raw ones print the bytes as made.
+PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
+                         const SheetArrangement& arrangement = {});
 
 }  // namespace tabulon

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "devices/printer.hpp"
 #include "paper/paper_size.hpp"
 #include "shell/batch.hpp"
 #include "shell/destination.hpp"
@@ -22,6 +23,8 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::optional<BatchRequest> batch;  // batch mode; its seed is set only when seedGiven
   bool seedGiven = false;
+  // How the PDF and queue destinations put the sheets on paper.
+  SheetArrangement arrangement;
 };
 
 struct ParsedCommandLine {

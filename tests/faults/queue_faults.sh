@@ -64,7 +64,9 @@ queue_fails_between_sheets() {
   local got
   got=$(background_status "$dir")
   [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/err")"
-  [ "$(wc -l <"$dir/lines")" = 1 ] || fail "sheets after the failure: $(cat "$dir/lines")"
+  [ "$(sheet_lines "$dir/lines")" = 1 ] || fail "sheets after the failure: $(cat "$dir/lines")"
+  [ "$(tail -n 1 "$dir/lines")" = "sheets made: $first (1 of 3); not made: 2 sheets" ] ||
+    fail "no summary of the sheets made: $(cat "$dir/lines")"
   local kept=$dir/work/sheet-$second.pdf
   [ "$(cat "$dir/err")" = "tabulon: $problem; sheet kept as $kept (printing to lp:paper)" ] ||
     fail "stderr: $(cat "$dir/err")"
