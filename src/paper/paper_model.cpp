@@ -35,6 +35,7 @@ class PaperFeed {
   }
 
   int page() const { return page_; }
+  int line() const { return line_; }
   Pitch pitch() const { return pitch_; }
 
   std::vector<Page> finish() {
@@ -110,6 +111,7 @@ MarkedPages layOutPages(std::string_view printerBytes, int linesPerPage, std::si
   feed.feed(printerBytes.substr(0, mark));
   MarkedPages out;
   out.pagesBefore = static_cast<std::size_t>(feed.page());
+  out.line = feed.line();
   out.pitch = feed.pitch();
   feed.feed(printerBytes.substr(mark));
   out.pages = feed.finish();

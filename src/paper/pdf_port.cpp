@@ -98,10 +98,12 @@ SplitSheet splitSheet(std::string_view bytes, std::size_t keyAt, const PrintJobI
   keyAt = std::min(keyAt, bytes.size());
   const MarkedPages laidOut = layOutPages(bytes, linesPerPage(paper), keyAt);
   sheet.worksheet.bytes = bytes.substr(0, keyAt);
-  // The key is filed on its own, so it starts in the pitch the worksheet left.
+  // The key is filed on its own, so it starts where the worksheet left the paper: in its
+  // pitch, on the line below the form feed.
   if (keyAt < bytes.size()) {
-    sheet.key.bytes =
-        (laidOut.pitch == Pitch::Elite ? "\x1bM" : "") + std::string(bytes.substr(keyAt));
+    sheet.key.bytes = (laidOut.pitch == Pitch::Elite ? "\x1bM" : "") +
+                      std::string(static_cast<std::size_t>(laidOut.line), '\n') +
+                      std::string(bytes.substr(keyAt));
   }
   sheet.worksheet.pageCount = std::min(laidOut.pagesBefore, laidOut.pages.size());
   sheet.key.pageCount = laidOut.pages.size() - sheet.worksheet.pageCount;
@@ -260,7 +262,11 @@ void PdfFilePort::save() {
     if (arrangement_.keys == KeyOrder::Apart) {
       const std::vector<const SheetPart*> keys = partsInOrder(sheets_, 0, KeyOrder::Apart, true);
       PdfOptions keyOptions = whole;
-      keyOptions.title = "ANSWER KEYS - " + whole.title;
+      // The keys' file is titled as their headings are.
+      for (auto at = keyOptions.title.find("MATH WORKSHEET"); at != std::string::npos;
+           at = keyOptions.title.find("MATH WORKSHEET", at)) {
+        keyOptions.title.replace(at, 14, "ANSWER KEY");
+      }
       if (!keys.empty()) keysFile_.save(renderSheetParts(keys, keyOptions));
     }
   } catch (const FileWriteError& e) {

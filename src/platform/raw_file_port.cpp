@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <csignal>
 
 #include "devices/errors.hpp"
 
@@ -23,21 +22,6 @@ constexpr std::size_t kBlockingChunk = PIPE_BUF;
 
 double nowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// A write to a pipe whose reader has gone raises SIGPIPE, one past the file-size limit
-// SIGXFSZ; either would end the program on the spot with the terminal left raw. Ignored,
-// the write fails with EPIPE or EFBIG instead, and that is reported like any failure.
-void ignoreWriteSignals() {
-  static const bool ignored = [] {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-    return true;
-  }();
-  (void)ignored;
 }
 
 bool isFifo(const std::string& path) {
@@ -79,7 +63,6 @@ RawFilePort::~RawFilePort() {
 }
 
 void RawFilePort::open() {
-  ignoreWriteSignals();
   if (path_ == "-") {
     fd_ = STDOUT_FILENO;
     ownFd_ = false;

@@ -16,16 +16,11 @@
 #include "platform/glyphs.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/size_notice.hpp"
+#include "platform/stop_signals.hpp"
 #include "platform/terminal_check.hpp"
 
 namespace tabulon {
 namespace {
-
-volatile std::sig_atomic_t gStopSignal = 0;
-
-void onStopSignal(int signal) {
-  gStopSignal = signal;
-}
 
 // The 16-colour palette in its text-screen order (blue is 1, red 4) as ANSI colour indexes.
 constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -36,18 +31,6 @@ constexpr int kSliceMs = 100;
 using SteadyClock = std::chrono::steady_clock;
 
 }  // namespace
-
-void installStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = onStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a wait ends at once
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
-}
-
-int pendingStopSignal() {
-  return gStopSignal;
-}
 
 struct TerminalHost::State {
   SCREEN* screen = nullptr;
@@ -191,11 +174,8 @@ std::optional<std::string> TerminalHost::waitKey(const Console& screen, Wait pur
       std::chrono::microseconds(static_cast<long long>((endless ? 0.0 : timeoutSeconds) * 1e6));
   int quickFailures = 0;
   for (;;) {
-    if (gStopSignal == SIGINT) {
-      gStopSignal = 0;
-      return std::string(1, kBreakKey);
-    }
-    if (gStopSignal != 0) throw HostStopped{gStopSignal};
+    if (takeBreakSignal()) return std::string(1, kBreakKey);
+    if (const int signal = pendingStopSignal()) throw HostStopped{signal};
     state_->lastScreen = &screen;
     state_->draw(screen, false);
     int sliceMs = kSliceMs;
@@ -226,17 +206,16 @@ std::optional<std::string> TerminalHost::takeWaitingKey() {
 }
 
 void TerminalHost::showScreen(const Console& screen) {
-  if (gStopSignal != 0 && gStopSignal != SIGINT) throw HostStopped{gStopSignal};
+  if (const int signal = pendingStopSignal(); signal != 0 && signal != SIGINT) {
+    throw HostStopped{signal};
+  }
   state_->lastScreen = &screen;
   state_->draw(screen, false);
 }
 
 void TerminalHost::checkWhileWaiting() {
-  if (gStopSignal == SIGINT) {
-    gStopSignal = 0;
-    throw BreakRequest{};
-  }
-  if (gStopSignal != 0) throw HostStopped{gStopSignal};
+  if (takeBreakSignal()) throw BreakRequest{};
+  if (const int signal = pendingStopSignal()) throw HostStopped{signal};
   while (std::optional<std::string> key = state_->readTerminal(0)) {
     if (key->empty()) {
       if (state_->lastScreen != nullptr) state_->draw(*state_->lastScreen, false);

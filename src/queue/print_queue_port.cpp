@@ -132,7 +132,7 @@ void PrintQueuePort::finish() {
   for (const QueuedSheet& sheet : held) {
     kept += (kept.empty() ? "" : ", ") + keep(sheet.bytes, sheet.info);
   }
-  throw FatalError(failure + " (sheets " + numbers + "); " + kept,
+  throw FatalError(failure + "; the answer keys of sheets " + numbers + " were not sent; " + kept,
                    "printing to " + target_.destination());
 }
 

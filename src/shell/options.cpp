@@ -1,46 +1,184 @@
 #include "shell/options.hpp"
 
 #include <CLI/CLI.hpp>
-#include <cstring>
+
+#include <algorithm>
+#include <utility>
 
 #include "shell/batch_options.hpp"
 #include "shell/one_line.hpp"
+#include "shell/screens.hpp"
 #include "shell/seed_text.hpp"
 
 namespace tabulon {
 namespace {
 
-ParsedCommandLine refused(const std::string& message) {
+// The program's own options, at the terminal and after "sheet" alike, as typed.
+struct SharedArguments {
+  std::optional<std::string> printer;
+  std::optional<std::string> paper;
+  std::optional<std::string> seed;
+  std::optional<std::string> keys;
+  bool duplex = false;
+  std::optional<std::string> style;
+  bool large = false;
+};
+
+void addSharedOptions(CLI::App& app, SharedArguments& shared) {
+  app.add_option(
+         "--printer", shared.printer,
+         "where printed sheets go: " + destinationHelp() + " (default: TABULON_PRINTER, else pdf)")
+      ->type_name("DEST");
+  app.add_option("--paper", shared.paper, "paper of PDF sheets: letter (default) or a4")
+      ->type_name("letter|a4");
+  app.add_option("--seed", shared.seed,
+                 "use this seed for every sheet, so a run replays the same numbers; in batch "
+                 "mode the first sheet's seed (default: from the clock)")
+      ->type_name("N");
+  app.add_option("--keys", shared.keys,
+                 "where the answer keys go: after each worksheet, after the last worksheet, or "
+                 "in a file or job of their own (default: TABULON_KEYS, else last for a batch "
+                 "set of several sheets, together otherwise)")
+      ->type_name("together|last|apart");
+  app.add_flag("--duplex", shared.duplex,
+               "for printing on both sides: every worksheet and key starts on a fresh sheet");
+  app.add_option("--style", shared.style,
+                 "the page of PDF sheets and lp queues: the printer's page (default: "
+                 "TABULON_STYLE, else printer) or the classroom page")
+      ->type_name("printer|classroom");
+  app.add_flag("--large", shared.large,
+               "with --style classroom: bigger numerals, fewer problems a page");
+  app.set_version_flag("--version", std::string("tabulon ") + TABULON_VERSION +
+                                        " (screens of release " + kScreensRelease + ")");
+}
+
+// The sheet subcommand's help lists the program's options it takes, as the program's
+// help words them.
+std::string sharedOptionsText(const CLI::App& app) {
+  constexpr std::size_t kColumn = 30;  // where CLI11 starts a description
+  std::string text = "Options of tabulon, taken here too:\n";
+  for (const char* name :
+       {"--printer", "--paper", "--seed", "--keys", "--duplex", "--style", "--large"}) {
+    const CLI::Option* option = app.get_option(name);
+    std::string line = "  " + std::string(name);
+    if (!option->get_type_name().empty() && option->get_expected_min() > 0) {
+      line += " " + option->get_type_name();
+    }
+    line.resize(std::max(line.size() + 1, kColumn), ' ');
+    text += line + option->get_description() + "\n";
+  }
+  return text;
+}
+
+// "tabulon", or "tabulon sheet" once the subcommand was reached, for a refusal's line.
+std::string commandName(const CLI::App& app) {
+  const auto subcommands = app.get_subcommands();
+  return subcommands.empty() ? "tabulon" : "tabulon " + subcommands.front()->get_name();
+}
+
+ParsedCommandLine refused(const std::string& command, const std::string& message) {
   ParsedCommandLine result;
   result.exitStatus = 2;
-  result.error = oneLine("tabulon: " + message);
+  result.error = oneLine(command + ": " + message);
   return result;
 }
 
 // The destination and the paper: from the options, else the environment, else the default.
-std::optional<std::string> settle(Options& options, const std::optional<std::string>& printer,
-                                  const std::optional<std::string>& paper,
-                                  const char* printerFromEnvironment, bool batch) {
+std::optional<std::string> settle(Options& options, const SharedArguments& shared,
+                                  const char* printerFromEnvironment) {
   std::string text = kDefaultPrinter;
   std::string from = "--printer";
-  if (printer) {
-    text = *printer;
+  if (shared.printer) {
+    text = *shared.printer;
   } else if (printerFromEnvironment != nullptr && printerFromEnvironment[0] != '\0') {
     text = printerFromEnvironment;
     from = "TABULON_PRINTER";
   }
   const std::optional<Destination> destination = parseDestination(text);
   if (!destination) return from + " takes " + destinationHelp() + ", not '" + text + "'";
-  if (destination->kind == Destination::Kind::RawStdout && !batch) {
+  if (destination->kind == Destination::Kind::RawStdout && !options.batch) {
     return from +
            " raw:- writes to standard output, which only batch mode (tabulon sheet) can "
            "use";
   }
   options.printer = *destination;
-  if (paper) {
-    const std::optional<PaperSize> size = paperSizeNamed(*paper);
-    if (!size) return "--paper takes letter or a4, not '" + *paper + "'";
+  if (shared.paper) {
+    const std::optional<PaperSize> size = paperSizeNamed(*shared.paper);
+    if (!size) return "--paper takes letter or a4, not '" + *shared.paper + "'";
     options.paper = *size;
+  }
+  if (shared.seed) {
+    options.seed = seedValue(*shared.seed);
+    if (!options.seed)
+      return "--seed takes " + std::string(kSeedRange) + ", not '" + *shared.seed + "'";
+    options.seedGiven = true;
+    if (options.batch) options.batch->seed = *options.seed;
+  }
+  return std::nullopt;
+}
+
+// An option's value, else the environment's, as typed, and where it came from.
+std::optional<std::pair<std::string, std::string>> typedValue(
+    const std::optional<std::string>& option, const char* name, const char* environment,
+    const char* variable) {
+  if (option) return std::pair{*option, std::string(name)};
+  if (environment != nullptr && environment[0] != '\0') {
+    return std::pair{std::string(environment), std::string(variable)};
+  }
+  return std::nullopt;
+}
+
+bool printsRaw(const Destination& destination) {
+  using Kind = Destination::Kind;
+  return destination.kind == Kind::RawFile || destination.kind == Kind::RawStdout ||
+         destination.kind == Kind::RawQueue;
+}
+
+// How the sheets go on paper: from the options, else the environment, else the defaults.
+// A raw destination gets the printer's bytes as made, so it takes nothing else.
+std::optional<std::string> arrange(Options& options, const SharedArguments& shared,
+                                   const SheetEnvironment& environment) {
+  SheetArrangement& arrangement = options.arrangement;
+  const bool raw = printsRaw(options.printer);
+  const bool set = options.batch && options.batch->sheets > 1;
+  arrangement.keys = set && !raw ? KeyOrder::Last : KeyOrder::Together;
+  if (const auto keys = typedValue(shared.keys, "--keys", environment.keys, "TABULON_KEYS")) {
+    const auto& [text, from] = *keys;
+    if (text == "together") {
+      arrangement.keys = KeyOrder::Together;
+    } else if (text == "last" || text == "apart") {
+      if (raw) {
+        return from + " " + text + " cannot be done on " + options.printer.text +
+               ": a raw destination prints every sheet's bytes in the order made (only "
+               "together there)";
+      }
+      arrangement.keys = text == "last" ? KeyOrder::Last : KeyOrder::Apart;
+    } else {
+      return from + " takes together, last or apart, not '" + text + "'";
+    }
+  }
+  if (const auto style = typedValue(shared.style, "--style", environment.style, "TABULON_STYLE")) {
+    const auto& [text, from] = *style;
+    if (text == "classroom") {
+      if (raw) {
+        return from + " classroom cannot be done on " + options.printer.text +
+               ": a raw destination prints the printer's own bytes (only printer there)";
+      }
+      arrangement.style = PageStyle::Classroom;
+    } else if (text != "printer") {
+      return from + " takes printer or classroom, not '" + text + "'";
+    }
+  }
+  if (shared.duplex) {
+    if (raw) {
+      return "--duplex cannot be done on " + options.printer.text +
+             ": a raw destination prints every sheet's bytes as made";
+    }
+    arrangement.duplex = true;
+  }
+  if (shared.large) {
+    if (arrangement.style != PageStyle::Classroom) return "--large goes with --style classroom";
+    arrangement.large = true;
   }
   return std::nullopt;
 }
@@ -48,45 +186,17 @@ std::optional<std::string> settle(Options& options, const std::optional<std::str
 }  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
-                                   const char* printerFromEnvironment) {
-  if (argc > 1 && std::strcmp(argv[1], "sheet") == 0) {
-    ParsedBatchLine line = parseBatchCommandLine(argc, argv);
-    ParsedCommandLine result;
-    if (!line.command) {
-      result.exitStatus = line.exitStatus;
-      result.output = line.output;
-      result.error = line.error;
-      return result;
-    }
-    Options options;
-    if (auto problem = settle(options, line.command->printer, line.command->paper,
-                              printerFromEnvironment, true)) {
-      return refused(*problem);
-    }
-    options.batch = line.command->request;
-    options.seedGiven = line.command->seedGiven;
-    if (options.seedGiven) options.seed = line.command->request.seed;
-    result.options = options;
-    return result;
-  }
-
+                                   const char* printerFromEnvironment,
+                                   const SheetEnvironment& sheetEnvironment) {
   CLI::App app{
       "Tabulon: arithmetic practice worksheets with matching answer keys.\n"
       "Batch mode: tabulon sheet KIND OPERATION [options] (tabulon sheet --help).",
       "tabulon"};
-  std::optional<std::string> printer;
-  std::optional<std::string> paper;
-  std::optional<std::string> seedText;
-  app.add_option(
-         "--printer", printer,
-         "where printed sheets go: " + destinationHelp() + " (default: TABULON_PRINTER, else pdf)")
-      ->type_name("DEST");
-  app.add_option("--paper", paper, "paper of PDF sheets: letter (default) or a4")
-      ->type_name("letter|a4");
-  app.add_option("--seed", seedText,
-                 "use this seed for every sheet, so a run replays the same numbers")
-      ->type_name("N");
-  app.set_version_flag("--version", std::string("tabulon ") + TABULON_VERSION);
+  SharedArguments shared;
+  addSharedOptions(app, shared);
+  SheetArguments sheetArguments;
+  CLI::App* sheet = addSheetCommand(app, sheetArguments);
+  sheet->footer([&app] { return sharedOptionsText(app); });
 
   ParsedCommandLine result;
   try {
@@ -98,19 +208,18 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     result.output = std::string(e.what()) + "\n";
     return result;
   } catch (const CLI::ParseError& e) {
-    return refused(e.what());
+    return refused(commandName(app), e.what());
   }
+  const std::string command = commandName(app);
   Options options;
-  if (auto problem = settle(options, printer, paper, printerFromEnvironment, false)) {
-    return refused(*problem);
+  if (sheet->parsed()) {
+    if (auto problem = readSheetArguments(sheetArguments)) return refused(command, *problem);
+    options.batch = sheetArguments.request;
   }
-  if (seedText) {
-    options.seed = seedValue(*seedText);
-    if (!options.seed) {
-      return refused("--seed takes " + std::string(kSeedRange) + ", not '" + *seedText + "'");
-    }
-    options.seedGiven = true;
+  if (auto problem = settle(options, shared, printerFromEnvironment)) {
+    return refused(command, *problem);
   }
+  if (auto problem = arrange(options, shared, sheetEnvironment)) return refused(command, *problem);
   result.options = options;
   return result;
 }

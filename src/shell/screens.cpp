@@ -62,7 +62,7 @@ void showTitleScreen(Session& session) {
   const std::string rule(kCreditLine.size() + 12, kUpperHalfBlock);
   console.moveCursor(5, creditColumn - 6);
   console.printText(rule);
-  printCentred(console, 7, "TABULON 2.2");
+  printCentred(console, 7, std::string("TABULON ") + kScreensRelease);
   printCentred(console, 9, siteLine);
   console.moveCursor(11, creditColumn - 6);
   console.printText(rule);

@@ -5,7 +5,7 @@
 #include "devices/errors.hpp"
 #include "devices/printer.hpp"
 #include "devices/screen_dump.hpp"
-#include "harness.hpp"
+#include "golden.hpp"
 #include "test_doubles.hpp"
 
 namespace tabulon {

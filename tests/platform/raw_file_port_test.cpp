@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "devices/errors.hpp"
+#include "platform/stop_signals.hpp"
 
 namespace tabulon {
 namespace {
@@ -37,6 +38,9 @@ double secondsSince(Clock::time_point start) {
 class RawFilePortTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // As the program does first thing: a full file or a gone reader fails a write instead
+    // of ending the process.
+    installSignalPolicy();
     std::string pattern = (fs::temp_directory_path() / "tabulon-port-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;

@@ -7,6 +7,7 @@
 
 #include "devices/errors.hpp"
 #include "queue/print_queue_port.hpp"
+#include "queue_text.hpp"
 
 namespace tabulon {
 namespace {
@@ -26,7 +27,7 @@ struct StandIn {
 
   PrintQueuePort port(const char* destination) {
     return PrintQueuePort(
-        parseQueueTarget(destination).value(),
+        testing::queueTargetOf(destination),
         [](std::string_view bytes, const PrintJobInfo&) { return "%PDF " + std::string(bytes); },
         [this](std::string_view bytes, const PrintJobInfo&) {
           kept.emplace_back(bytes);

@@ -12,6 +12,7 @@
 
 #include "devices/errors.hpp"
 #include "private_scheduler.hpp"
+#include "queue_text.hpp"
 
 namespace tabulon {
 namespace {
@@ -93,7 +94,7 @@ std::pair<std::string, std::string> failureOf(PrinterPort& port, const std::stri
 }
 
 QueueTarget target(const char* destination) {
-  return parseQueueTarget(destination).value();
+  return testing::queueTargetOf(destination);
 }
 
 TEST(PrintQueue, RawSheetLandsByteForByte) {

@@ -14,6 +14,7 @@
 #include "misbehaving_service.hpp"
 #include "private_scheduler.hpp"
 #include "queue/print_queue_port.hpp"
+#include "queue_text.hpp"
 
 namespace tabulon {
 namespace {
@@ -40,7 +41,7 @@ struct Kept {
 // A port whose waits on the service have the short bounds.
 PrintQueuePort portTo(const char* destination, Kept& kept, StopProbe stop = kNoStop) {
   return PrintQueuePort(
-      parseQueueTarget(destination).value(),
+      testing::queueTargetOf(destination),
       [](std::string_view bytes, const PrintJobInfo&) { return std::string(bytes); }, kept.keeper(),
       std::move(stop),
       [](const QueueTarget& target, const QueueDocument& document, const StopProbe& stopRequested) {
@@ -93,7 +94,7 @@ TEST(QueueServiceFaults, EachMisbehaviourIsNamedTrulyWithinTheBound) {
       EXPECT_EQ(kept.sheets.size(), 1u);
       // The check before any work says the same, as fast.
       const auto checked = Clock::now();
-      EXPECT_EQ(checkQueue(parseQueueTarget(destination).value(), kNoStop, kShortBounds), c.cause);
+      EXPECT_EQ(checkQueue(testing::queueTargetOf(destination), kNoStop, kShortBounds), c.cause);
       EXPECT_LT(secondsSince(checked), kShortBounds.silentSeconds + 1.5);
     }
     EXPECT_GE(service.connections(), 1);
@@ -110,7 +111,7 @@ TEST(QueueServiceFaults, AStopSignalEndsAStalledWaitAtOnceAndKeepsTheSheet) {
   };
   Kept kept;
   PrintQueuePort port(
-      parseQueueTarget("lp:paper").value(),
+      testing::queueTargetOf("lp:paper"),
       [](std::string_view bytes, const PrintJobInfo&) { return std::string(bytes); }, kept.keeper(),
       stopAfterAMoment);
   try {
@@ -141,12 +142,12 @@ TEST(QueueServiceFaults, TheStartCheckNamesWhatStandsInTheWay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
-    EXPECT_EQ(checkQueue(parseQueueTarget(c.destination).value(), kNoStop), c.problem);
+    EXPECT_EQ(checkQueue(testing::queueTargetOf(c.destination), kNoStop), c.problem);
   }
 
   // Paused but taking jobs: the check lets it through, and the job says that it waits.
   scheduler.pauseQueue("capture");
-  EXPECT_EQ(checkQueue(parseQueueTarget("lp-raw:capture").value(), kNoStop), "");
+  EXPECT_EQ(checkQueue(testing::queueTargetOf("lp-raw:capture"), kNoStop), "");
   Kept kept;
   PrintQueuePort port = portTo("lp-raw:capture", kept);
   printSheet(port);
@@ -156,10 +157,10 @@ TEST(QueueServiceFaults, TheStartCheckNamesWhatStandsInTheWay) {
   EXPECT_TRUE(kept.sheets.empty());
 
   scheduler.removeQueue("paper");
-  EXPECT_EQ(checkQueue(parseQueueTarget("lp").value(), kNoStop), "No default print queue");
+  EXPECT_EQ(checkQueue(testing::queueTargetOf("lp"), kNoStop), "No default print queue");
 
   scheduler.stop();
-  EXPECT_EQ(checkQueue(parseQueueTarget("lp:paper").value(), kNoStop),
+  EXPECT_EQ(checkQueue(testing::queueTargetOf("lp:paper"), kNoStop),
             "Cannot reach the print service");
 }
 

@@ -1,16 +1,19 @@
-#include "platform/batch_run.hpp"
+#include "app/batch_run.hpp"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/printer_setup.hpp"
 #include "devices/errors.hpp"
 #include "paper/pdf_port.hpp"
-#include "platform/printer_setup.hpp"
-#include "platform/terminal_host.hpp"
+#include "platform/stop_signals.hpp"
+#include "shell/one_line.hpp"
 
 namespace tabulon {
 namespace {
@@ -62,10 +65,31 @@ void tellHowFar(std::FILE* lines, const std::vector<std::string>& made, int want
   std::fflush(lines);
 }
 
+// The line that names a sheet and where it went, whole on one line whatever the file is
+// called. False when it could not be written (standard output full or closed).
+bool tellSheet(std::FILE* lines, const BatchSheet& sheet, const std::string& place,
+               const SheetArrangement& arrangement) {
+  const std::string style =
+      arrangement.style == PageStyle::Classroom
+          ? std::string(", classroom style") + (arrangement.large ? ", large" : "")
+          : "";
+  const std::string line = oneLine("sheet " + sheet.job.sheetNumber + " (seed " +
+                                   std::to_string(sheet.seed) + style + "): " + place) +
+                           "\n";
+  errno = 0;
+  const bool written = std::fputs(line.c_str(), lines) >= 0 && std::fflush(lines) == 0;
+  if (!written) {
+    std::fprintf(stderr, "tabulon: cannot write the sheet's line (%s)\n",
+                 std::strerror(errno != 0 ? errno : EIO));
+  }
+  return written;
+}
+
+struct LinesLost {};
+
 }  // namespace
 
 int runBatchCommand(const Options& options, SiteFile& site) {
-  installStopSignals();
   BatchRequest request = *options.batch;
   if (!options.seedGiven) request.seed = clockSeed();
   const bool bytesOnStdout = options.printer.kind == Destination::Kind::RawStdout;
@@ -88,11 +112,7 @@ int runBatchCommand(const Options& options, SiteFile& site) {
     runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int done) {
       progress.clear();
       made.push_back(sheet.job.sheetNumber);
-      std::fprintf(lines, "sheet %s (seed %llu%s): %s\n", sheet.job.sheetNumber.c_str(),
-                   static_cast<unsigned long long>(sheet.seed),
-                   options.arrangement.style == PageStyle::Classroom ? ", classroom style" : "",
-                   printer.lastPlace().c_str());
-      std::fflush(lines);
+      if (!tellSheet(lines, sheet, printer.lastPlace(), options.arrangement)) throw LinesLost{};
       progress.show(done);
       printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
       stopIfAsked();
@@ -101,17 +121,23 @@ int runBatchCommand(const Options& options, SiteFile& site) {
     return 0;
   } catch (const FatalError& error) {
     progress.clear();
-    std::fprintf(stderr, "tabulon: %s (%s)\n", error.what(), error.where().c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        oneLine("tabulon: " + std::string(error.what()) + " (" + error.where() + ")").c_str());
     if (const std::string more = finishUnlessDone(); !more.empty()) {
-      std::fprintf(stderr, "tabulon: %s\n", more.c_str());
+      std::fprintf(stderr, "%s\n", oneLine("tabulon: " + more).c_str());
     }
     tellHowFar(lines, made, request.sheets);
+    return 1;
+  } catch (const LinesLost&) {
     return 1;
   } catch (const HostStopped& stopped) {
     progress.clear();
     const std::string more = finishUnlessDone();
-    for (const std::string& line : printer.keptLines()) std::fprintf(lines, "%s\n", line.c_str());
-    if (!more.empty()) std::fprintf(stderr, "tabulon: %s\n", more.c_str());
+    for (const std::string& line : printer.keptLines()) {
+      std::fprintf(lines, "%s\n", oneLine(line).c_str());
+    }
+    if (!more.empty()) std::fprintf(stderr, "%s\n", oneLine("tabulon: " + more).c_str());
     tellHowFar(lines, made, request.sheets);
     return 128 + stopped.signal;
   }

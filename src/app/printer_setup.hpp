@@ -3,17 +3,20 @@
 // where their bytes go: PDF files, a print queue (PDF or raw), or a file or device.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devices/printer.hpp"
 #include "paper/paper_size.hpp"
 #include "platform/raw_file_port.hpp"
+#include "queue/queue_target.hpp"
 #include "shell/destination.hpp"
 
 namespace tabulon {
 
 class PdfPort;
+class PrintQueuePort;
 class PrintQueuePort;
 
 struct PrinterSetup {
@@ -37,9 +40,17 @@ struct PrinterSetup {
   void finish();
 };
 
-// Whether the destination can take sheets, asked before any work is done: nothing when it
-// can (or is not a print queue), else the problem in one line.
+// Whether a print queue can take sheets, asked of the print service before any work is
+// done: nothing when it can (or the destination is not a queue), else the problem in one line.
 std::string checkDestination(const Destination& destination);
+
+// Why the destination cannot take a sheet at all, found before anything is shown or made:
+// "No such folder" (raw:/nowhere/out.prn), "Not a file or folder a PDF can be written to"
+// (pdf:/dev/null). A device that is not ready is found only when a sheet is sent.
+std::optional<std::string> destinationProblem(const Destination& destination);
+
+// The print queue a queue destination (lp, lp:QUEUE, lp-raw:QUEUE) names.
+QueueTarget queueTargetOf(const Destination& destination);
 
 // The arrangement applies to the PDF and queue destinations; raw ones print the bytes as made.
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
