@@ -83,7 +83,14 @@ std::string PrinterSetup::lastPlace() const {
 std::vector<std::string> PrinterSetup::savedLines() const {
   std::vector<std::string> lines = keptLines();
   if (pdf == nullptr) return lines;
-  for (const SavedSheet& saved : pdf->saved()) lines.push_back(savedSheetLine(saved));
+  // The classroom page is named, as batch mode names it.
+  const std::string style =
+      arrangement.style == PageStyle::Classroom
+          ? (arrangement.large ? " (classroom style, large)" : " (classroom style)")
+          : "";
+  for (const SavedSheet& saved : pdf->saved()) {
+    lines.push_back(savedSheetLine({saved.sheetNumber + style, saved.path}));
+  }
   return lines;
 }
 
@@ -133,6 +140,7 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
   }
   PrinterSetup setup;
   setup.destination = destination;
+  setup.arrangement = arrangement;
   PdfOptions options;
   options.paper = paper;
   switch (destination.kind) {

@@ -84,7 +84,9 @@ for style in printer classroom; do
         apart:duplex.pdf) echo "$kinds" | grep -qE '^[Ww-]+$' || fail "$style apart: $kinds" ;;
         apart:duplex-keys.pdf) echo "$kinds" | grep -qE '^[Kk-]+$' || fail "$style keys: $kinds" ;;
       esac
-      [ "$(echo "$kinds" | tr -cd 'WK' | wc -c)" = $([ "$keys" = last ] && echo 6 || echo 3) ] ||
+      parts=3
+      [ "$keys" = last ] && parts=6
+      [ "$(echo "$kinds" | tr -cd 'WK' | wc -c)" = "$parts" ] ||
         fail "$style $keys $file: parts $kinds"
     done
   done
