@@ -2,12 +2,19 @@
 # Class sets from the real program, read back with poppler: where the keys go (--keys), a
 # fresh sheet of paper for every part (--duplex), and the classroom page (--style) beside
 # the printer's page.
-#   class_sets.sh PROGRAM
+#   class_sets.sh PROGRAM [PRIVATE_CUPSD]
+# With PRIVATE_CUPSD (tests/queue/private_cupsd.sh) a class set also goes to a private queue.
 set -uo pipefail
 program=$(realpath "$1")
+private_cupsd=${2:+$(realpath "$2")}
 command -v pdftotext >/dev/null || { echo "poppler-utils is not installed: skipped"; exit 0; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+cups=""
+cleanup() {
+  [ -z "$cups" ] || "$private_cupsd" stop "$cups"
+  rm -rf "$work" "$cups"
+}
+trap cleanup EXIT
 cd "$work" || exit 1
 failures=0
 fail() {
@@ -106,6 +113,50 @@ pdftotext -raw -f 2 -l 2 classroom.pdf - | awk '
 "$program" sheet fraction divide --seed 3 --printer pdf:printer.pdf >/dev/null
 "$program" sheet fraction divide --seed 3 --style printer --printer pdf:printer-style.pdf >/dev/null
 cmp -s printer.pdf printer-style.pdf || fail "--style printer is not the printer's page"
+
+# A queue: each worksheet a job as it is made, then one job of all the keys, every job asking
+# for two-sided printing; the scheduler keeps what each job asked for.
+if [ -n "$private_cupsd" ] && command -v ipptool >/dev/null && [ -x /usr/sbin/cupsd ]; then
+  # A short folder: the scheduler's socket path must stay under 107 bytes.
+  cups=$(mktemp -d /tmp/tabulon-cups-XXXXXX)
+  if "$private_cupsd" start "$cups" $$; then
+    CUPS_SERVER=$cups/cups.sock "$program" sheet whole add --sheets 2 --seed 5 --printer lp:paper \
+      --duplex --style classroom >lines || fail "the queued set failed"
+    cat >jobs.test <<'TEST'
+{
+  OPERATION Get-Jobs
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR name requesting-user-name $user
+  ATTR keyword which-jobs all
+  ATTR keyword requested-attributes job-name,sides
+  DISPLAY job-name
+  DISPLAY sides
+}
+TEST
+    socket=$(printf %s "$cups/cups.sock" | sed 's|/|%2F|g')
+    jobs=$(ipptool -tv "ipp://$socket/printers/paper" jobs.test |
+      sed -n 's/^ *\(job-name\|sides\) ([a-zA-Z]*) = //p' | paste -sd'|')
+    first=$(sed -n '1s/^sheet \([0-9]*\) .*/\1/p' lines)
+    second=$(sed -n '2s/^sheet \([0-9]*\) .*/\1/p' lines)
+    expected="MATH WORKSHEET - WHOLE NUMBER ADDITION - sheet $first|two-sided-long-edge"
+    expected+="|MATH WORKSHEET - WHOLE NUMBER ADDITION - sheet $second|two-sided-long-edge"
+    expected+="|ANSWER KEYS - sheets $first, $second|two-sided-long-edge"
+    [ "$jobs" = "$expected" ] || fail "the queue's jobs: $jobs"
+    # The file device keeps the last document: both classroom keys, each on its own sheet.
+    for _ in $(seq 100); do
+      [ "$(pdftotext -raw "$cups/out/paper.pdf" - 2>/dev/null | grep -c '^Answer key')" = 2 ] && break
+      sleep 0.1
+    done
+    [ "$(pdftotext -raw "$cups/out/paper.pdf" - | tr -d '\f' | grep -c '^Answer key')" = 2 ] ||
+      fail "the keys' job is not both classroom keys"
+    [ "$(pages "$cups/out/paper.pdf")" = 4 ] || fail "the keys' job has $(pages "$cups/out/paper.pdf") pages"
+  else
+    fail "the private scheduler did not start"
+  fi
+fi
 
 [ "$failures" = 0 ] || exit 1
 echo "class sets passed"
