@@ -123,7 +123,7 @@ void PrintQueuePort::finish() {
     send(document);
     return;
   } catch (const HostStopped&) {
-    failure = "Stopped before the answer keys were sent";
+    failure = "Stopped";
   } catch (const std::exception& error) {
     failure = error.what();
   }
