@@ -461,5 +461,20 @@ TEST_F(PdfFolderPortTest, TheClassroomStyleTypesetsTheContent) {
   EXPECT_EQ(testing::pdfInfo(pdf)["Keywords"], "seed 1, classroom style");
 }
 
+// A sheet split at its key and filed again in one piece is the file it always was, to the
+// byte: the key starts in the pitch and on the line the worksheet left.
+TEST_F(PdfFolderPortTest, ASheetSplitAtItsKeyIsFiledAsItAlwaysWas) {
+  for (const char* keys : {"42112\r ", "12199\r "}) {
+    const testing::PlayedSheet sheet = testing::playSheet('w', keys);
+    PdfFolderPort port(".");
+    port.arrange({KeyOrder::Last, false, PageStyle::Printer, false});
+    print(port, sheet);
+    EXPECT_EQ(readFile(port.saved().back().path),
+              renderPdf(sheet.bytes, sheetPdfOptions({}, sheet.info)))
+        << keys;
+    for (const auto& name : here_.names()) fs::remove(name);
+  }
+}
+
 }  // namespace
 }  // namespace tabulon
