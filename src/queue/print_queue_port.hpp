@@ -15,7 +15,7 @@
 // where the sheet went: "job 12 waits: queue paper is paused".
 // Bytes written outside a job go with the next job; a job with no bytes sends nothing.
 //
-// Arranged (arrange()), a sheet's key goes with it as today, in a job of its own right after
+// Arranged (arrange()), a sheet's key goes in its job (together), in a job of its own right after
 // it (apart), or (last) with every other key of the run in one job that finish() sends after
 // the last worksheet: each worksheet goes as soon as it is made, so the printer works while
 // the set is made, and the keys come out as one pile the teacher lifts off. Printed on both
