@@ -110,6 +110,11 @@ pdftotext -raw -f 2 -l 2 classroom.pdf - | awk '
   /^[0-9]+\.$/ { n = 0; next }
   /^[0-9]+$/ { v[++n] = $1; if (n == 2) { answers++; if (gcd(v[1], v[2]) != 1) bad++ } }
   END { exit !(answers == 12 && bad == 0) }' || fail "the key is not 12 fractions in lowest terms"
+# Large numerals take more pages for the same problems.
+"$program" sheet whole add --seed 3 --count 99 --style classroom --printer pdf:normal.pdf >/dev/null
+"$program" sheet whole add --seed 3 --count 99 --style classroom --large --printer pdf:large.pdf >lines
+grep -qF "(seed 3, classroom style, large): large.pdf" lines || fail "the line does not name large: $(cat lines)"
+[ "$(pages large.pdf)" -gt "$(pages normal.pdf)" ] || fail "--large takes no more pages"
 "$program" sheet fraction divide --seed 3 --printer pdf:printer.pdf >/dev/null
 "$program" sheet fraction divide --seed 3 --style printer --printer pdf:printer-style.pdf >/dev/null
 cmp -s printer.pdf printer-style.pdf || fail "--style printer is not the printer's page"
