@@ -58,8 +58,9 @@ bool tellSavedSheets(const PrinterSetup& printer) {
 int runAtTerminal(const Options& options, SiteFile& siteFile) {
   Generator random(options.seed);
   std::optional<TerminalHost> host(std::in_place);
-  PrinterSetup printer = makePrinter(options.printer, options.paper,
-                                     PortWaiting{[&host] { host->checkWhileWaiting(); }});
+  PrinterSetup printer =
+      makePrinter(options.printer, options.paper,
+                  PortWaiting{[&host] { host->checkWhileWaiting(); }}, options.arrangement);
   // Every sheet of the run comes from this seed: the PDFs name it, as batch sheets do.
   if (options.seed) printer.setKeywords("seed " + std::to_string(*options.seed));
   Session session(*host, *printer.port, random, siteFile);
@@ -73,7 +74,7 @@ int runAtTerminal(const Options& options, SiteFile& siteFile) {
   // Every sheet that was saved is named, also after a stop, once the terminal is back.
   host.reset();
   try {
-    if (printer.pdf != nullptr) printer.pdf->finish();
+    printer.finish();
   } catch (const FatalError& error) {
     printError(std::string(error.what()) + " (" + error.where() + ")");
     if (status == 0) status = 1;
@@ -87,7 +88,9 @@ int runAtTerminal(const Options& options, SiteFile& siteFile) {
 int main(int argc, char** argv) {
   holdClosedStandardDescriptors();
   installSignalPolicy();
-  const ParsedCommandLine parsed = parseCommandLine(argc, argv, std::getenv("TABULON_PRINTER"));
+  const ParsedCommandLine parsed =
+      parseCommandLine(argc, argv, std::getenv("TABULON_PRINTER"),
+                       {std::getenv("TABULON_KEYS"), std::getenv("TABULON_STYLE")});
   if (!parsed.options) {
     std::fputs(parsed.output.c_str(), stdout);
     if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());

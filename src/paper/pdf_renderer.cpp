@@ -122,6 +122,16 @@ std::string renderSheets(std::span<const std::string> sheets, const PdfOptions& 
   return maker.save();
 }
 
+std::string renderParts(std::span<const PrintedPart> parts, const PdfOptions& options) {
+  PdfMaker maker(options);
+  const int lines = linesPerPage(options.paper);
+  for (const PrintedPart& part : parts) {
+    for (const Page& page : layOutPages(part.bytes, lines)) maker.add(page);
+    if (part.blankPageAfter) maker.add(Page{});
+  }
+  return maker.save();
+}
+
 std::string renderPdf(std::string_view printerBytes, const PdfOptions& options) {
   return renderPages(layOutPages(printerBytes, linesPerPage(options.paper)), options);
 }

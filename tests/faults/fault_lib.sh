@@ -164,3 +164,9 @@ run_cases() {
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
   return "$failed"
 }
+
+# The lines that name a sheet ("sheet 417 (seed 5): class.pdf"), not the summary of a set that
+# ended early ("sheets made: ...").
+sheet_lines() {
+  grep -c '^sheet [0-9]' "$1" || true
+}

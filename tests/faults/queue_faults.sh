@@ -34,7 +34,7 @@ sheet_for_seed() {
     sed -n 's/^sheet \([0-9]*\) .*/\1/p'
 }
 
-# Runs a three-sheet class set to the private queue "paper"; $1 makes the queue fail while
+# Runs a three-sheet class set (each key with its sheet) to the private queue "paper"; $1 makes the queue fail while
 # the program holds after the first sheet. $2 is the problem the report must name.
 queue_fails_between_sheets() {
   local make_it_fail=$1 problem=$2 dir=$root/$run
@@ -50,7 +50,7 @@ queue_fails_between_sheets() {
   # shellcheck disable=SC2046 # one word per variable
   start_in_background "$dir" --in "$dir/work" env CUPS_SERVER="$cups/cups.sock" \
     $(hold_env "$dir/hold" stdout-flush:1) "$program" sheet whole add --sheets 3 --seed 5 \
-    --printer lp:paper
+    --printer lp:paper --keys together
   wait_held "$dir/hold"
   [ "$(cat "$dir/lines")" = "sheet $first (seed 5): lp:paper" ] ||
     fail "not the first sheet's line: $(cat "$dir/lines")"
@@ -64,7 +64,9 @@ queue_fails_between_sheets() {
   local got
   got=$(background_status "$dir")
   [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/err")"
-  [ "$(wc -l <"$dir/lines")" = 1 ] || fail "sheets after the failure: $(cat "$dir/lines")"
+  [ "$(sheet_lines "$dir/lines")" = 1 ] || fail "sheets after the failure: $(cat "$dir/lines")"
+  [ "$(tail -n 1 "$dir/lines")" = "sheets made: $first (1 of 3); not made: 2 sheets" ] ||
+    fail "no summary of the sheets made: $(cat "$dir/lines")"
   local kept=$dir/work/sheet-$second.pdf
   [ "$(cat "$dir/err")" = "tabulon: $problem; sheet kept as $kept (printing to lp:paper, seed 6)" ] ||
     fail "stderr: $(cat "$dir/err")"
