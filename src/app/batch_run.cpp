@@ -104,6 +104,8 @@ int runBatchCommand(const Options& options, SiteFile& site) {
       printer.finish();
     } catch (const FatalError& error) {
       return error.what() + std::string(" (") + error.where() + ")";
+    } catch (const HostStopped&) {
+      // A second stop while the last sheets were filed: what was kept is named below.
     }
     return {};
   };

@@ -96,8 +96,9 @@ start_in_terminal() {
   fi
   mkdir -p "$dir"
   {
-    # The records are kept even when the terminal hangs up.
-    echo "trap '' HUP"
+    # The records are kept even when the terminal hangs up, or CTRL+C reaches everything
+    # the terminal runs (as it does while a print service keeps the program waiting).
+    echo "trap '' HUP INT"
     echo "cd '$work'"
     echo "sh -c 'echo \$\$ > \"$dir/pid\"; exec \"\$@\"' tabulon $(printf "'%s' " "$@")"
     echo "echo \$? > '$dir/status.part'; stty -a > '$dir/stty'; mv '$dir/status.part' '$dir/status'"
