@@ -133,12 +133,25 @@ int main(int argc, char** argv) {
     printError(*problem + " (" + parsed.options->printer.text + ")");
     return 2;
   }
+  const Destination& printer = parsed.options->printer;
+  // The print service may take seconds to answer: a person at a terminal is told why
+  // nothing shows yet, and the line goes once the answer came.
+  const bool asking =
+      (printer.kind == Destination::Kind::Queue || printer.kind == Destination::Kind::RawQueue) &&
+      isatty(STDERR_FILENO) == 1;
   try {
-    if (const std::string problem = checkDestination(parsed.options->printer); !problem.empty()) {
-      printError(problem + " (" + parsed.options->printer.text + ")");
+    if (asking) {
+      std::fputs(oneLine("tabulon: asking the print service about " + printer.text + "...").c_str(),
+                 stderr);
+    }
+    const std::string problem = checkDestination(printer);
+    if (asking) std::fputs("\r\x1b[K", stderr);
+    if (!problem.empty()) {
+      printError(problem + " (" + printer.text + ")");
       return 2;
     }
   } catch (const HostStopped& stopped) {
+    if (asking) std::fputs("\n", stderr);
     // Stopped while the print service was asked about the queue: nothing was made yet.
     return 128 + stopped.signal;
   }
