@@ -130,6 +130,18 @@ double tailWidth(double size, const std::string& number) {
   return point == std::string::npos ? 0 : textWidth(Face::Regular, size, number.substr(point));
 }
 
+// "R 1,298": the key writes a remainder in plain digits, the page groups them as it groups
+// every other number.
+std::string remainderText(const std::string& remainder) {
+  if (remainder.find_first_not_of("0123456789") != std::string::npos) return "R " + remainder;
+  std::string grouped;
+  for (std::size_t at = 0; at < remainder.size(); ++at) {
+    if (at > 0 && (remainder.size() - at) % 3 == 0) grouped += ',';
+    grouped += remainder[at];
+  }
+  return "R " + grouped;
+}
+
 std::string label(std::size_t index) {
   return std::to_string(index + 1) + ".";
 }
@@ -232,7 +244,7 @@ Cell divisionCell(const SheetContent& content, const Measures& m, Division& d) {
   for (const ProblemContent& p : content.problems) {
     divisor = std::max(divisor, numberWidth(n, p.second.text));
     const double remainder =
-        p.remainder.empty() ? 0 : textWidth(Face::Regular, n, " R " + p.remainder);
+        p.remainder.empty() ? 0 : textWidth(Face::Regular, n, " " + remainderText(p.remainder));
     room =
         std::max({room, numberWidth(n, p.first.text), numberWidth(n, p.answer.text) + remainder});
     quotientDigits = std::max(quotientDigits, digitCount(p.answer.text));
@@ -394,11 +406,14 @@ void layOutProblems(ClassroomBook& book, const SheetContent& content,
   const double rowGap = 0.5 * m.numeral;
   const double areaWidth = m.areaRight - m.areaLeft;
   const int count = static_cast<int>(content.problems.size());
-  const int cols = std::clamp(fitting(areaWidth, cell.width, colGap), 1,
-                              std::max(1, std::min(count, options.large ? 3 : 5)));
+  const int widest = std::clamp(fitting(areaWidth, cell.width, colGap), 1,
+                                std::max(1, std::min(count, options.large ? 3 : 5)));
+  // As few columns as give the same number of rows, so the last row is as full as the others
+  // can make it: twelve problems in rows of four, not five, five and two.
+  const int rows = std::max(1, (count + widest - 1) / widest);
+  const int cols = std::max(1, (count + rows - 1) / rows);
   const double firstTop = kMarginPt + 112;
   const double laterTop = kMarginPt + 30;
-  const int rows = std::max(1, (count + cols - 1) / cols);
   const std::vector<int> perPage =
       spreadRows(rows, fitting(m.areaBottom - firstTop, cell.height, rowGap),
                  fitting(m.areaBottom - laterTop, cell.height, rowGap));
@@ -468,8 +483,8 @@ KeyColumns keyColumns(const SheetContent& content) {
     c.tail = std::max(c.tail, tail);
     c.head = std::max(c.head, numberWidth(kKeySize, p.answer.text) - tail);
     if (!p.remainder.empty()) {
-      c.remainder = std::max(
-          c.remainder, 0.4 * kKeySize + textWidth(Face::Regular, kKeySize, "R " + p.remainder));
+      c.remainder = std::max(c.remainder, 0.4 * kKeySize + textWidth(Face::Regular, kKeySize,
+                                                                     remainderText(p.remainder)));
     }
   }
   return c;
@@ -494,7 +509,7 @@ void drawAnswer(ClassroomPage& page, const ProblemContent& p, std::size_t index,
             baseline, p.answer.text);
   if (!p.remainder.empty()) {
     put(page, Face::Regular, kKeySize, point + columns.tail + 0.4 * kKeySize, baseline,
-        "R " + p.remainder);
+        remainderText(p.remainder));
   }
 }
 

@@ -54,7 +54,14 @@ std::vector<std::string> problemWords(const ProblemContent& p, std::size_t index
 std::vector<std::string> answerWords(const ProblemContent& p, std::size_t index) {
   std::vector<std::string> words{std::to_string(index + 1) + ".", signed_(p.answer.text)};
   if (p.layout == ProblemLayout::Fraction) words.push_back(p.answer.denominator);
-  if (!p.remainder.empty()) words.insert(words.end(), {"R", p.remainder});
+  if (!p.remainder.empty()) {
+    // The key's plain digits, grouped in threes as every number of the page is: "1,298".
+    std::string grouped = p.remainder;
+    for (auto at = static_cast<long>(grouped.size()) - 3; at > 0; at -= 3) {
+      grouped.insert(static_cast<std::size_t>(at), ",");
+    }
+    words.insert(words.end(), {"R", grouped});
+  }
   return words;
 }
 
