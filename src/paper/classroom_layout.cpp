@@ -516,18 +516,27 @@ void drawAnswer(ClassroomPage& page, const ProblemContent& p, std::size_t index,
 void layOutKey(ClassroomBook& book, const SheetContent& content, const Measures& m) {
   const bool fractions =
       !content.problems.empty() && content.problems.front().layout == ProblemLayout::Fraction;
-  const double rowHeight = fractions ? 2.75 * kKeyFractionSize : 1.65 * kKeySize;
   const double labelWidth =
       textWidth(Face::Bold, kKeySize, label(content.problems.size())) + kKeyLabelGap;
   const KeyColumns columns = keyColumns(content);
   const double entry = labelWidth + columns.width();
-  const double gap = 2.0 * kKeySize;
   const double areaWidth = m.areaRight - m.areaLeft;
   const double top = kMarginPt + 60;
-  const int rowsFit = fitting(m.areaBottom - top, rowHeight, 0);
-  const int colsFit = fitting(areaWidth, entry, gap);
   const int count = static_cast<int>(content.problems.size());
-  const int pages = std::max(1, (count + rowsFit * colsFit - 1) / (rowsFit * colsFit));
+  // Roomy rows and columns where they hold every answer; closer ones where that saves a page
+  // (wide products of decimals), so the whole key stays on one page as long as it can.
+  double rowHeight = 0, gap = 0;
+  int rowsFit = 0, colsFit = 0, pages = 0;
+  for (const double closeness : {1.0, 0.8}) {
+    const double height = closeness * (fractions ? 2.75 * kKeyFractionSize : 1.65 * kKeySize);
+    const double between = closeness * closeness * 2.0 * kKeySize;
+    const int down = fitting(m.areaBottom - top, height, 0);
+    const int across = fitting(areaWidth, entry, between);
+    const int needed = std::max(1, (count + down * across - 1) / (down * across));
+    if (pages == 0 || needed < pages) {
+      rowHeight = height, gap = between, rowsFit = down, colsFit = across, pages = needed;
+    }
+  }
   const int perPage = (count + pages - 1) / pages;
   const int cols = std::clamp((perPage + rowsFit - 1) / rowsFit, 1, colsFit);
   const int rows = std::max(1, (perPage + cols - 1) / cols);

@@ -96,6 +96,8 @@ TEST(ClassroomSheets, EveryFamilyAndOperationTypesetsItsRealSheets) {
               testing::expectInsideMarginsWithoutOverlaps(book);
               testing::expectNumberedInOrderAndSpread(book,
                                                       static_cast<int>(content.problems.size()));
+              // Even the widest answers, 99 of them, on one key page.
+              EXPECT_EQ(book.pages.size(), static_cast<std::size_t>(book.worksheetPages) + 1);
               // Reading back costs a process: once for each paper, the size alternating.
               if (poppler && large == (paper == PaperSize::A4)) {
                 testing::expectReadsBackProblemByProblem(
