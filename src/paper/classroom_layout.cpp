@@ -183,18 +183,20 @@ struct Stacked {
   double tail = 0;         // widest part from the decimal point
   double numberRight = 0;  // from the cell's left edge
   int workRows = 1;        // rows under the rule
+  double ruleLeft = 0;     // from the cell's left edge
 };
 
 Cell stackedCell(const SheetContent& content, const Measures& m, Stacked& s) {
   const double n = m.numeral;
-  double head = 0;
+  double operandHead = 0, answerHead = 0;
   int secondDigits = 0;
   for (const ProblemContent& p : content.problems) {
     s.alignPoints = p.op == ProblemOperator::Plus || p.op == ProblemOperator::Minus;
     for (const std::string* number : {&p.first.text, &p.second.text, &p.answer.text}) {
       const double tail = s.alignPoints ? tailWidth(n, *number) : 0;
       s.tail = std::max(s.tail, tail);
-      head = std::max(head, numberWidth(n, *number) - tail);
+      double& widest = number == &p.answer.text ? answerHead : operandHead;
+      widest = std::max(widest, numberWidth(n, *number) - tail);
     }
     secondDigits = std::max(secondDigits, digitCount(p.second.text));
   }
@@ -202,7 +204,12 @@ Cell stackedCell(const SheetContent& content, const Measures& m, Stacked& s) {
       !content.problems.empty() && content.problems.front().op == ProblemOperator::Times;
   // A long multiplication writes one partial product a digit, then their sum.
   s.workRows = times && secondDigits > 1 ? secondDigits + 1 : 1;
-  s.numberRight = m.labelWidth + operatorWidth(n) + 0.6 * n + head + s.tail;
+  // The numbers stand close to their problem number; a product wider than them is written
+  // under the rule, which reaches left past the operator, under the problem number, for it.
+  const double head =
+      std::max(m.labelWidth + operatorWidth(n) + 0.6 * n + operandHead, answerHead + 0.2 * n);
+  s.numberRight = head + s.tail;
+  s.ruleLeft = std::min(m.labelWidth, head - answerHead - 0.2 * n);
   // Partial products are written smaller than the printed numbers: their rows are closer.
   return {s.numberRight,
           0.6 * n + 0.9 * n + 1.3 * n + 0.45 * n + 1.35 * n + (s.workRows - 1) * 1.1 * n};
@@ -222,7 +229,7 @@ void drawStacked(ClassroomPage& page, const Measures& m, const Stacked& s, const
   const double opLeft = x + m.labelWidth;
   put(page, operatorFace(p.op), n, opLeft, second, operatorText(p.op));
   putNumberRight(page, n, padded(p.second.text), second, p.second.text);
-  line(page, opLeft, second + 0.45 * n, right, second + 0.45 * n, kRuleWidth);
+  line(page, x + s.ruleLeft, second + 0.45 * n, right, second + 0.45 * n, kRuleWidth);
 }
 
 // ---- Long division: the divisor, a bracket joined to the bar, the dividend under it ----
