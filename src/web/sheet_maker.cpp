@@ -1,0 +1,182 @@
+#include "web/sheet_maker.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "devices/cp437.hpp"
+#include "paper/kept_sheet.hpp"
+#include "paper/page_geometry.hpp"
+#include "paper/pdf_port.hpp"
+#include "paper/pdf_renderer.hpp"
+
+namespace tabulon {
+namespace {
+
+// The PDF of a whole set in memory, titled as the one-file PDF destination titles it.
+class MemoryPdfPort : public PdfPort {
+ public:
+  explicit MemoryPdfPort(PdfOptions options) : PdfPort(std::move(options)) {}
+  const std::string& pdf() const { return pdf_; }
+  const std::vector<std::string>& numbers() const { return numbers_; }
+
+ private:
+  static void note(std::vector<std::string>& list, const std::string& text) {
+    if (!text.empty() && std::find(list.begin(), list.end(), text) == list.end()) {
+      list.push_back(text);
+    }
+  }
+  static std::string joined(const std::vector<std::string>& list, const char* separator) {
+    std::string out;
+    for (const auto& text : list) out += (out.empty() ? "" : separator) + text;
+    return out;
+  }
+  std::string file(const std::vector<Page>& pages, const PrintJobInfo& info,
+                   const PdfOptions& sheet) override {
+    pages_.insert(pages_.end(), pages.begin(), pages.end());
+    note(titles_, info.title);
+    note(numbers_, sheetNumberText(info.sheetNumber));
+    note(subjects_, sheet.subject);
+    note(keywords_, sheet.keywords);
+    PdfOptions whole = sheet;
+    whole.title = joined(titles_, "; ");
+    if (!numbers_.empty()) {
+      whole.title += (whole.title.empty() ? "" : " - ") +
+                     std::string(numbers_.size() == 1 ? "SHEET # " : "SHEETS # ") +
+                     joined(numbers_, ", ");
+    }
+    whole.subject = joined(subjects_, "; ");
+    whole.keywords = joined(keywords_, "; ");
+    pdf_ = renderPages(pages_, whole);
+    return "memory";
+  }
+
+  std::vector<Page> pages_;
+  std::vector<std::string> titles_;
+  std::vector<std::string> numbers_;
+  std::vector<std::string> subjects_;
+  std::vector<std::string> keywords_;
+  std::string pdf_;
+};
+
+PaperSize paperOf(const BatchCommand& command) {
+  if (!command.paper) return PaperSize::Letter;
+  return paperSizeNamed(*command.paper).value_or(PaperSize::Letter);
+}
+
+// One sheet's printer bytes, kept whole.
+class BytesPort : public PrinterPort {
+ public:
+  void write(std::string_view bytes) override {
+    if (!done_) bytes_.append(bytes);
+  }
+  void endJob() override { done_ = true; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  bool done_ = false;
+};
+
+void appendXmlText(std::string& out, std::string_view cp437) {
+  for (const char c : cp437) {
+    const char32_t ch = cp437ToUnicode(static_cast<std::uint8_t>(c));
+    switch (ch) {
+      case U'&':
+        out += "&amp;";
+        continue;
+      case U'<':
+        out += "&lt;";
+        continue;
+      case U'>':
+        out += "&gt;";
+        continue;
+      default:
+        break;
+    }
+    if (ch < 0x80) {
+      out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+  }
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+bool holdsKeyTitle(const Page& page) {
+  for (const Line& line : page.lines) {
+    for (const Run& run : line.runs) {
+      if (run.text.find("ANSWER KEY") != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+MadeSheet makeSheetPdf(const BatchCommand& command, SiteFile& site) {
+  // As batch mode's PDF file: each sheet's keywords name the seed it was drawn from.
+  PdfOptions options;
+  options.paper = paperOf(command);
+  MemoryPdfPort port(options);
+  port.setKeywords("seed " + std::to_string(command.request.seed));
+  runBatch(command.request, site, port, [&](const BatchSheet& sheet, int) {
+    port.setKeywords("seed " + std::to_string(sheet.seed + 1));
+  });
+  MadeSheet made;
+  made.pdf = port.pdf();
+  if (port.numbers().size() == 1) {
+    made.fileName = "sheet-" + port.numbers().front() + ".pdf";
+  } else {
+    made.fileName = "class-" + std::to_string(command.request.sheets) + "-sheets.pdf";
+  }
+  return made;
+}
+
+std::string previewSvg(const BatchCommand& command, SiteFile& site, PreviewPart part) {
+  BatchRequest request = command.request;
+  request.sheets = 1;
+  BytesPort port;
+  runBatch(request, site, port, [](const BatchSheet&, int) {});
+  const PaperSize paper = paperOf(command);
+  const std::vector<Page> pages = layOutPages(port.bytes(), linesPerPage(paper));
+  const auto key = std::find_if(pages.begin(), pages.end(), holdsKeyTitle);
+  const Page* page = nullptr;
+  if (part == PreviewPart::Key && key != pages.end()) page = &*key;
+  if (part == PreviewPart::Worksheet && !pages.empty() && key != pages.begin()) {
+    page = &pages.front();
+  }
+  const PageGeometry g = pageGeometry(paper);
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(g.widthPt) +
+                    " " + number(g.heightPt) +
+                    "\" font-family=\"'Courier New', Courier, 'Nimbus Mono PS', monospace\">"
+                    "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>";
+  if (page != nullptr) {
+    for (std::size_t i = 0; i < page->lines.size(); ++i) {
+      const double y = g.heightPt - g.baselinePt(static_cast<int>(i));
+      for (const Run& run : page->lines[i].runs) {
+        // The run's width on paper, so that the picture keeps the printer's columns
+        // whatever monospace font the browser has.
+        const double width = static_cast<double>(run.text.size() * characterUnits(run.pitch)) *
+                             72.0 / kUnitsPerInch * g.scale;
+        svg += "<text x=\"" + number(g.xPt(run.left)) + "\" y=\"" + number(y) + "\" font-size=\"" +
+               number(g.fontSizePt(run.pitch)) + "\" textLength=\"" + number(width) +
+               "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">";
+        appendXmlText(svg, run.text);
+        svg += "</text>";
+      }
+    }
+  }
+  return svg + "</svg>\n";
+}
+
+}  // namespace tabulon
