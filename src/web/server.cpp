@@ -244,6 +244,9 @@ struct WebServer::Impl {
       fillPage(state);
       response.set_content(renderPage(state), "text/html; charset=utf-8");
     });
+    // Browsers ask for an icon; there is none to give.
+    server.Get("/favicon.ico",
+               [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     server.Get("/style.css", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(kStyleCss), "text/css; charset=utf-8");
     });
