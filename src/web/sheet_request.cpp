@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <set>
 
+#include "shell/one_line.hpp"
+
 namespace tabulon {
 namespace {
 
@@ -103,6 +105,8 @@ SheetAsk askForSheet(const QueryParameters& query) {
   auto arguments = batchArguments(query);
   if (auto* refusal = std::get_if<WebRefusal>(&arguments)) {
     ask.refusal = *refusal;
+    // What was typed is echoed, so the message stays one line whatever it was.
+    ask.refusal.message = oneLine(ask.refusal.message);
     return ask;
   }
   ask.arguments = std::get<std::vector<std::string>>(std::move(arguments));

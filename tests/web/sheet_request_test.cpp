@@ -73,6 +73,8 @@ TEST(SheetParameters, RefusalsSayWhatAndWhere) {
       {{{"kind", "whole"}, {"operation", "add"}, {"colour", "red"}},
        "unknown parameter 'colour'",
        ""},
+      // An echoed name stays on one line.
+      {{{"kind", "whole"}, {"operation", "add"}, {"a\nb", ""}}, "unknown parameter 'a?b'", ""},
       {{{"kind", "whole"}, {"operation", "add"}, {"count", "3"}, {"count", "6"}},
        "count given twice",
        "count"},
