@@ -78,7 +78,11 @@ std::string PdfFilePort::file(const std::vector<Page>& pages, const PrintJobInfo
   }
   whole.subject = joined(subjects_, "; ");
   whole.keywords = joined(keywords_, "; ");
-  file_.save(renderPages(pages_, whole));
+  return save(renderPages(pages_, whole));
+}
+
+std::string PdfFilePort::save(const std::string& pdf) {
+  file_.save(pdf);
   // Someone else's file took our name since the last sheet: every sheet moved with the file.
   const std::string path = file_.path().string();
   for (auto& saved : saved_) saved.path = path;

@@ -69,6 +69,10 @@ class PdfFilePort : public PdfPort {
  public:
   explicit PdfFilePort(std::filesystem::path path, PdfOptions options = {});
 
+ protected:
+  // Stores the whole file made so far and returns where it is; the web keeps it in memory.
+  virtual std::string save(const std::string& pdf);
+
  private:
   std::string file(const std::vector<Page>& pages, const PrintJobInfo& info,
                    const PdfOptions& sheet) override;

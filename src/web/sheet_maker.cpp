@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "devices/cp437.hpp"
+#include "devices/screen_dump.hpp"
 #include "paper/kept_sheet.hpp"
 #include "paper/page_geometry.hpp"
 #include "paper/pdf_port.hpp"
@@ -12,49 +13,18 @@
 namespace tabulon {
 namespace {
 
-// The PDF of a whole set in memory, titled as the one-file PDF destination titles it.
-class MemoryPdfPort : public PdfPort {
+// The one-file PDF destination, keeping its file in memory: the set is titled and laid out
+// as `--printer pdf:FILE` lays it out.
+class MemoryPdfPort : public PdfFilePort {
  public:
-  explicit MemoryPdfPort(PdfOptions options) : PdfPort(std::move(options)) {}
+  explicit MemoryPdfPort(PdfOptions options) : PdfFilePort({}, std::move(options)) {}
   const std::string& pdf() const { return pdf_; }
-  const std::vector<std::string>& numbers() const { return numbers_; }
 
  private:
-  static void note(std::vector<std::string>& list, const std::string& text) {
-    if (!text.empty() && std::find(list.begin(), list.end(), text) == list.end()) {
-      list.push_back(text);
-    }
+  std::string save(const std::string& pdf) override {
+    pdf_ = pdf;
+    return {};
   }
-  static std::string joined(const std::vector<std::string>& list, const char* separator) {
-    std::string out;
-    for (const auto& text : list) out += (out.empty() ? "" : separator) + text;
-    return out;
-  }
-  std::string file(const std::vector<Page>& pages, const PrintJobInfo& info,
-                   const PdfOptions& sheet) override {
-    pages_.insert(pages_.end(), pages.begin(), pages.end());
-    note(titles_, info.title);
-    note(numbers_, sheetNumberText(info.sheetNumber));
-    note(subjects_, sheet.subject);
-    note(keywords_, sheet.keywords);
-    PdfOptions whole = sheet;
-    whole.title = joined(titles_, "; ");
-    if (!numbers_.empty()) {
-      whole.title += (whole.title.empty() ? "" : " - ") +
-                     std::string(numbers_.size() == 1 ? "SHEET # " : "SHEETS # ") +
-                     joined(numbers_, ", ");
-    }
-    whole.subject = joined(subjects_, "; ");
-    whole.keywords = joined(keywords_, "; ");
-    pdf_ = renderPages(pages_, whole);
-    return "memory";
-  }
-
-  std::vector<Page> pages_;
-  std::vector<std::string> titles_;
-  std::vector<std::string> numbers_;
-  std::vector<std::string> subjects_;
-  std::vector<std::string> keywords_;
   std::string pdf_;
 };
 
@@ -93,16 +63,7 @@ void appendXmlText(std::string& out, std::string_view cp437) {
       default:
         break;
     }
-    if (ch < 0x80) {
-      out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
+    out += utf8(ch);
   }
 }
 
@@ -134,8 +95,9 @@ MadeSheet makeSheetPdf(const BatchCommand& command, SiteFile& site) {
   });
   MadeSheet made;
   made.pdf = port.pdf();
-  if (port.numbers().size() == 1) {
-    made.fileName = "sheet-" + port.numbers().front() + ".pdf";
+  if (command.request.sheets == 1) {
+    const std::string number = port.saved().empty() ? "" : port.saved().front().sheetNumber;
+    made.fileName = number.empty() ? "sheet.pdf" : "sheet-" + number + ".pdf";
   } else {
     made.fileName = "class-" + std::to_string(command.request.sheets) + "-sheets.pdf";
   }
