@@ -71,12 +71,12 @@ std::variant<std::vector<std::string>, WebRefusal> batchArguments(const QueryPar
       kind = value;
     } else if (name == "operation") {
       operation = value;
-    } else if (isFlag(name)) {
+    } else if (isFlag(name) && !value.empty()) {
       const std::optional<bool> on = flagValue(value);
       if (!on) return WebRefusal{400, name + " takes on or off, not '" + value + "'", name};
       if (*on) options.push_back("--" + name);
-    } else if (name == "seed" && value.empty()) {
-      // An empty seed box asks for a new sheet.
+    } else if (value.empty()) {
+      // A box left empty takes the batch default; an empty seed asks for a new sheet.
     } else {
       // One argument, so that a value starting with a dash is never read as an option.
       options.push_back("--" + name + "=" + value);

@@ -41,8 +41,8 @@ struct SheetAsk {
 };
 
 // The batch command line for the parameters ("sheet", KIND, OPERATION, options), or a
-// refusal for an unknown, repeated or empty-named parameter. An empty seed is no seed; the
-// flags (large, duplex) take on, true, 1 or off, false, 0.
+// refusal for an unknown or repeated parameter. An empty value is no value (the batch
+// default; no seed: a new sheet); the flags (large, duplex) take on, true, 1 or off, false, 0.
 std::variant<std::vector<std::string>, WebRefusal> batchArguments(const QueryParameters& query);
 
 // The one place the web reaches the batch command line's parser: the arguments from

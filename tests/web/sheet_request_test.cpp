@@ -29,10 +29,11 @@ TEST(SheetParameters, BecomeTheBatchCommandLine) {
                           {"count", "15"},
                           {"seed", "4242"}}),
             (Args{"sheet", "--digits=3,2", "--count=15", "--seed=4242", "--", "whole", "divide"}));
-  // Flags are on or off; an empty seed asks for a new sheet.
+  // Flags are on or off; an empty box is the batch default, an empty seed a new sheet.
   EXPECT_EQ(argumentsFor({{"kind", "fraction"},
                           {"operation", "add"},
                           {"max-denominator", "20"},
+                          {"keys", ""},
                           {"large", "on"},
                           {"duplex", "off"},
                           {"seed", ""}}),
