@@ -15,6 +15,7 @@ const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const here = dirname(fileURLToPath(import.meta.url));
 const work = mkdtempSync(join(tmpdir(), 'tabulon-web-page-'));
 let server;
+let serverLog = '';
 let base;
 let browser;
 
@@ -34,7 +35,9 @@ function startServer() {
         resolve(found[1]);
       }
     });
-    server.stderr.resume();
+    server.stderr.on('data', (chunk) => {
+      serverLog += chunk;
+    });
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
   });
@@ -233,5 +236,31 @@ describe('the page with scripts off', () => {
     assert.equal(await page.$eval('#max-denominator', (el) => el.value), '60');
     assert.deepEqual(await axeViolations(page), []);
     await page.close();
+  });
+});
+
+describe('the server', () => {
+  test('logs a line a request without the values typed, and ends within a second of SIGTERM', async () => {
+    await fetch(base + '/sheet.pdf?kind=whole&operation=add&count=6&seed=987654321');
+    // The line is written once the answer is sent.
+    const logged = ' GET /sheet.pdf?count&kind&operation&seed 200 ';
+    for (let i = 0; i < 40 && !serverLog.includes(logged); ++i) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const lines = serverLog.trim().split('\n');
+    assert.ok(lines.length > 5);
+    for (const line of lines) {
+      assert.match(line, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ (GET|POST) \/[^ ]* \d{3} \d+\.\d ms$/);
+    }
+    assert.ok(lines.some((l) => l.includes(logged)), serverLog);
+    assert.ok(!serverLog.includes('987654321'), 'a typed value is in the log');
+
+    server.removeAllListeners('exit');
+    const exited = new Promise((resolve) => server.once('exit', (code) => resolve(code)));
+    const start = Date.now();
+    server.kill('SIGTERM');
+    assert.equal(await exited, 0);
+    assert.ok(Date.now() - start < 1000, `took ${Date.now() - start} ms to end`);
+    server = null;
   });
 });
