@@ -385,6 +385,9 @@ WebServer::WebServer(ServeOptions options, SiteFile& site)
   // stop is never kept waiting longer.
   i.server.set_keep_alive_timeout(1);
   i.server.set_payload_max_length(8192);
+  // The headers and the sheet go out in two writes; without this the second waits for the
+  // client's delayed acknowledgement, some 40 ms a sheet.
+  i.server.set_tcp_nodelay(true);
   i.guard();
   i.routes();
 }
