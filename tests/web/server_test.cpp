@@ -157,6 +157,41 @@ TEST(WebServer, BusyServerAnswers503RatherThanQueueing) {
   EXPECT_EQ(running.client().Get("/")->status, 200);
 }
 
+TEST(WebServer, PrintsOnlyFromItsOwnPageAndOnlyWithAQueue) {
+  ServeOptions options;
+  options.printer = "lp:room5";
+  std::vector<BatchRequest> printed;
+  options.print = [&printed](const BatchCommand& command) {
+    printed.push_back(command.request);
+    return std::string("request id is room5-12");
+  };
+  RunningServer running(options);
+  const std::string origin = "http://" + running.host();
+  const std::string form = "kind=whole&operation=add&count=6&sheets=2&seed=40";
+  const char* type = "application/x-www-form-urlencoded";
+  const auto refused = [&](const httplib::Headers& headers) {
+    const auto result = running.client().Post("/print", headers, form, type);
+    return result && result->status == 403;
+  };
+  EXPECT_TRUE(refused({}));
+  EXPECT_TRUE(refused({{"Origin", "http://attacker.example"}}));
+  const auto sent = running.client().Post("/print", {{"Origin", origin}}, form, type);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->status, 200);
+  EXPECT_EQ(sent->body, "Sent to lp:room5: request id is room5-12\n");
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].sheets, 2);
+  EXPECT_EQ(printed[0].seed, 40u);
+  EXPECT_NE(running.client().Get("/")->body.find("id=\"print\""), std::string::npos);
+
+  RunningServer withoutQueue;
+  EXPECT_EQ(withoutQueue.client().Get("/")->body.find("id=\"print\""), std::string::npos);
+  EXPECT_EQ(withoutQueue.client()
+                .Post("/print", {{"Origin", "http://" + withoutQueue.host()}}, form, type)
+                ->status,
+            403);
+}
+
 int connectTo(int port) {
   const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
