@@ -1,5 +1,6 @@
 // What a teacher waits for: a whole batch process that makes a 99-problem sheet as a PDF
-// (and a class set of 30), timed from start to end, with the child's peak memory.
+// (and class sets of 30 to 1,000, one file per sheet or all in one file), timed from start
+// to end, with the largest peak memory of one run.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,8 +18,10 @@ extern char** environ;
 
 namespace {
 
-// Runs the program once in a fresh folder; false when it failed.
-bool runBatchProcess(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+// Runs the program once in a fresh folder; false when it failed. peakKb grows to the run's
+// peak memory.
+bool runBatchProcess(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                     long& peakKb) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -30,32 +34,48 @@ bool runBatchProcess(const std::vector<std::string>& args, const std::filesystem
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  peakKb = std::max(peakKb, usage.ru_maxrss);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void batchSheets(benchmark::State& state, const char* sheets) {
+void batchSheets(benchmark::State& state, const char* sheets, const char* printer) {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("tabulon-bench-" + std::to_string(getpid()));
-  const std::vector<std::string> args = {TABULON_PROGRAM, "sheet", "whole",   "multiply",
-                                         "--digits",      "4,4",   "--count", "99",
-                                         "--sheets",      sheets,  "--seed",  "1"};
+  const std::vector<std::string> args = {
+      TABULON_PROGRAM, "sheet", "whole",  "multiply", "--digits",  "4,4",  "--count", "99",
+      "--sheets",      sheets,  "--seed", "1",        "--printer", printer};
   int run = 0;
+  long peakKb = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::filesystem::path folder = root / std::to_string(run++);
     std::filesystem::create_directories(folder);
     state.ResumeTiming();
-    if (!runBatchProcess(args, folder)) state.SkipWithError("the program failed");
+    if (!runBatchProcess(args, folder, peakKb)) state.SkipWithError("the program failed");
   }
   std::filesystem::remove_all(root);
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  state.counters["peak_kB"] = static_cast<double>(usage.ru_maxrss);
+  state.counters["peak_kB"] = static_cast<double>(peakKb);
 }
 
-BENCHMARK_CAPTURE(batchSheets, one_sheet_pdf, "1")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(batchSheets, thirty_sheets_pdf, "30")
+BENCHMARK_CAPTURE(batchSheets, one_sheet_pdf, "1", "pdf")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batchSheets, thirty_sheets_pdf, "30", "pdf")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// A class set into a folder, one file a sheet, against the same set into one file.
+BENCHMARK_CAPTURE(batchSheets, hundred_sheets_folder, "100", "pdf")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batchSheets, hundred_sheets_one_file, "100", "pdf:class.pdf")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batchSheets, thousand_sheets_folder, "1000", "pdf")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batchSheets, thousand_sheets_one_file, "1000", "pdf:class.pdf")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -48,8 +48,7 @@ ProblemSet sheetOf(Operation operation) {
   problems.OperationCode = operation;
   problems.firstDigits = 4;
   problems.secondDigits = 3;
-  problems.problemCount = 99;
-  problems.count = 99;
+  problems.count.typed = 99;
   return problems;
 }
 
@@ -95,8 +94,7 @@ FractionSheet fractionSheetOf(Operation operation) {
   sheet.OperationCode = operation;
   sheet.maxDenominator = 50;
   sheet.maxNumerator = 50;
-  sheet.problemCount = 99;
-  sheet.count = 99;
+  sheet.count.typed = 99;
   return sheet;
 }
 
@@ -124,8 +122,7 @@ DecimalSettings decimalSettings() {
   settings.decimalPlaces = 2;
   settings.firstDigits = 4;
   settings.secondDigits = 3;
-  settings.problemCount = 99;
-  settings.count = 99;
+  settings.count.typed = 99;
   return settings;
 }
 

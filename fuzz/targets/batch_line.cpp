@@ -1,7 +1,7 @@
 // The batch command line of any arguments (the input split at NUL bytes, after
 // "tabulon sheet"): it never fails; it ends in exactly one of a command, help text, or
 // exit status 2 with one line of error; and a command it gives asks only for what the
-// dialogue would take (the printer and paper are checked later, with the environment).
+// dialogue would take, with a printer and paper it knows.
 //   "whole\0add\0--count\0012"  -> a command for 12 whole-number additions
 //   "whole\0add\0--count\0007"  -> status 2, "tabulon sheet: --count takes a multiple ..."
 
@@ -14,7 +14,7 @@
 
 #include "devices/number.hpp"
 #include "property.hpp"
-#include "shell/batch_options.hpp"
+#include "shell/options.hpp"
 
 namespace tabulon::fuzz {
 namespace {
@@ -26,8 +26,9 @@ double typedValue(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-void checkCommand(const BatchCommand& command, const std::string& context) {
-  const BatchRequest& r = command.request;
+void checkCommand(const Options& options, const std::string& context) {
+  expectProperty(options.batch.has_value(), "a command after sheet is batch mode", context);
+  const BatchRequest& r = *options.batch;
   const int kind = static_cast<int>(r.kind);
   expectProperty(kind >= 0 && kind <= 3, "a known kind of sheet", context);
   expectProperty(isArithmetic(r.operation), "one of the four operations", context);
@@ -52,9 +53,10 @@ void checkCommand(const BatchCommand& command, const std::string& context) {
   expectProperty(count >= 3 && count <= 99 && toWhole(count) % 3 == 0,
                  "the count is a multiple of 3 from 3 to 99", context);
   expectProperty(r.sheets >= 1 && r.sheets <= 1000, "1 to 1000 sheets", context);
-  // The printer and the paper are checked with the rest of the command line, where the
-  // environment's printer is weighed too (options.cpp).
-  expectProperty(command.seedGiven || r.seed == 0, "no seed unless one was given", context);
+  expectProperty(options.seedGiven || r.seed == 0, "no seed unless one was given", context);
+  expectProperty(options.printer.text.find(':') != std::string::npos ||
+                     options.printer.text == "pdf" || options.printer.text == "lp",
+                 "a printer the program knows", context);
 }
 
 }  // namespace
@@ -79,15 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   argv.push_back(nullptr);
 
-  const ParsedBatchLine parsed =
-      parseBatchCommandLine(static_cast<int>(arguments.size()), argv.data());
+  const ParsedCommandLine parsed =
+      parseCommandLine(static_cast<int>(arguments.size()), argv.data());
   context += "\n  -> status " + std::to_string(parsed.exitStatus) + ", error " +
              fuzz::shown(parsed.error) + ", output of " + std::to_string(parsed.output.size()) +
-             " bytes" + (parsed.command ? ", a command" : "");
-  if (parsed.command) {
+             " bytes" + (parsed.options ? ", a command" : "");
+  if (parsed.options) {
     expectProperty(parsed.exitStatus == 0 && parsed.error.empty() && parsed.output.empty(),
                    "a command comes alone", context);
-    fuzz::checkCommand(*parsed.command, context);
+    fuzz::checkCommand(*parsed.options, context);
   } else if (parsed.exitStatus == 2) {
     expectProperty(parsed.output.empty(), "an error comes without help", context);
     expectProperty(parsed.error.rfind("tabulon sheet: ", 0) == 0 &&

@@ -1,25 +1,108 @@
 #include "devices/keyboard.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "devices/console.hpp"
 #include "devices/errors.hpp"
 #include "devices/host.hpp"
+#include "devices/scan_codes.hpp"
 
 namespace tabulon {
+
+LineEdit LineEdit::apply(std::string_view key) const {
+  LineEdit next = *this;
+  if (key.size() == 2 && key[0] == 0) {
+    switch (key[1]) {
+      case keys::kLeft:
+        next.cursor -= cursor > 0;
+        break;
+      case keys::kRight:
+        next.cursor += cursor < text.size();
+        break;
+      case keys::kHome:
+        next.cursor = 0;
+        break;
+      case keys::kEnd:
+        next.cursor = text.size();
+        break;
+      case keys::kInsert:
+        next.inserting = !inserting;
+        break;
+      case keys::kDelete:
+        if (cursor < text.size()) next.text.erase(cursor, 1);
+        break;
+      default:
+        break;
+    }
+    return next;
+  }
+  if (key.size() != 1) return next;
+  const char c = key[0];
+  if (c == keys::kReturn) {
+    next.cursor = text.size();
+    next.ended = true;
+  } else if (c == keys::kBackspace) {
+    if (cursor > 0) next.text.erase(--next.cursor, 1);
+  } else if (c == keys::kEscape) {
+    next.text.clear();
+    next.cursor = 0;
+  } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
+    if (!inserting && cursor < text.size()) {
+      next.text[next.cursor++] = c;
+    } else if (text.size() < kMaxLength) {
+      next.text.insert(next.cursor++, 1, c);
+    }
+  }
+  return next;
+}
+
 namespace {
 
-constexpr char kReturn = 13;
-constexpr char kBackspace = 8;
-constexpr char kEscape = 27;
-// Scan codes of the editing keys.
-constexpr char kHome = 71;
-constexpr char kLeft = 75;
-constexpr char kRight = 77;
-constexpr char kEnd = 79;
-constexpr char kInsert = 82;
-constexpr char kDelete = 83;
+// Draws a line being typed from where it started, whatever it was before; scrolling
+// moves that starting point up with the text.
+class LineEcho {
+ public:
+  explicit LineEcho(Console& console)
+      : console_(console),
+        anchorRow_(console.cursorRow()),
+        anchorColumn_(std::min(console.cursorColumn(), Console::kColumns)),
+        scrolls_(console.scrollCount()) {}
+
+  void draw(const LineEdit& line) {
+    console_.moveCursor(anchorRow_, anchorColumn_);
+    std::string text = line.text;
+    // Blanks over what a shorter line no longer covers.
+    if (shown_ > text.size()) text.append(shown_ - text.size(), ' ');
+    shown_ = line.text.size();
+    console_.writeRaw(text);
+    followScrolling();
+    // Place the cursor after the character before it.
+    const int offset = anchorColumn_ - 1 + static_cast<int>(line.cursor);
+    int row = anchorRow_ + offset / Console::kColumns;
+    const int column = offset % Console::kColumns + 1;
+    while (row > Console::kTextRows) {
+      console_.moveCursor(Console::kTextRows, 1);
+      console_.lineEnd();
+      --row;
+      followScrolling();
+    }
+    console_.moveCursor(std::max(row, 1), column);
+  }
+
+ private:
+  void followScrolling() {
+    anchorRow_ -= static_cast<int>(console_.scrollCount() - scrolls_);
+    scrolls_ = console_.scrollCount();
+  }
+
+  Console& console_;
+  int anchorRow_;
+  const int anchorColumn_;
+  std::uint64_t scrolls_;
+  std::size_t shown_ = 0;
+};
 
 }  // namespace
 
@@ -65,92 +148,17 @@ void Keyboard::pauseSeconds(int n) {
 }
 
 std::string Keyboard::editLine() {
-  // The line is redrawn from where it started after every edit; scrolling moves that
-  // starting point up with the text.
-  int anchorRow = console_.cursorRow();
-  const int anchorColumn = std::min(console_.cursorColumn(), Console::kColumns);
-  std::uint64_t scrolls = console_.scrollCount();
-  std::string line;
-  std::size_t cursor = 0;
-  std::size_t shown = 0;
-  bool inserting = true;
-
-  auto redraw = [&] {
-    console_.moveCursor(anchorRow, anchorColumn);
-    std::string text = line;
-    if (shown > line.size()) text.append(shown - line.size(), ' ');
-    shown = line.size();
-    console_.writeRaw(text);
-    anchorRow -= static_cast<int>(console_.scrollCount() - scrolls);
-    scrolls = console_.scrollCount();
-    // Place the cursor after the character before it.
-    const int offset = anchorColumn - 1 + static_cast<int>(cursor);
-    int row = anchorRow + offset / Console::kColumns;
-    const int column = offset % Console::kColumns + 1;
-    while (row > Console::kTextRows) {
-      console_.moveCursor(Console::kTextRows, 1);
-      console_.lineEnd();
-      --row;
-      --anchorRow;
-      scrolls = console_.scrollCount();
-    }
-    console_.moveCursor(std::max(row, 1), column);
-  };
-
+  LineEcho echo(console_);
+  LineEdit line;
   for (;;) {
-    const std::string key = nextKey();
-    if (key.size() == 2 && key[0] == 0) {
-      switch (key[1]) {
-        case kLeft:
-          cursor -= cursor > 0;
-          break;
-        case kRight:
-          cursor += cursor < line.size();
-          break;
-        case kHome:
-          cursor = 0;
-          break;
-        case kEnd:
-          cursor = line.size();
-          break;
-        case kInsert:
-          inserting = !inserting;
-          break;
-        case kDelete:
-          if (cursor < line.size()) line.erase(cursor, 1);
-          break;
-        default:
-          continue;
-      }
-    } else if (key.size() == 1) {
-      const char c = key[0];
-      if (c == kReturn) {
-        cursor = line.size();
-        redraw();
-        console_.lineEnd();
-        return line;
-      }
-      if (c == kBackspace) {
-        if (cursor == 0) continue;
-        line.erase(--cursor, 1);
-      } else if (c == kEscape) {
-        line.clear();
-        cursor = 0;
-      } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
-        if (inserting || cursor == line.size()) {
-          if (line.size() >= kMaxLineLength) continue;
-          line.insert(cursor, 1, c);
-        } else {
-          line[cursor] = c;
-        }
-        ++cursor;
-      } else {
-        continue;
-      }
-    } else {
-      continue;
+    LineEdit next = line.apply(nextKey());
+    if (next == line) continue;
+    line = std::move(next);
+    echo.draw(line);
+    if (line.ended) {
+      console_.lineEnd();
+      return line.text;
     }
-    redraw();
   }
 }
 

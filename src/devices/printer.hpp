@@ -5,9 +5,11 @@
 // so an 80-character line followed by a line end leaves one empty paper line.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "devices/sheet_content.hpp"
 #include "devices/text_device.hpp"
 
 namespace tabulon {
@@ -18,6 +20,9 @@ struct PrintJobInfo {
   std::string title;        // "MATH WORKSHEET - WHOLE NUMBER ADDITION"
   std::string sheetNumber;  // "417"
   std::string settings;     // "2 and 1 digits, 12 problems"
+  // What the sheet holds, for ports that typeset it their own way; none for a job that
+  // is not a sheet.
+  std::shared_ptr<const SheetContent> content;
 };
 
 // Where the printer bytes go: a file, a print queue, a test's memory. A port reports a

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "devices/colours.hpp"
 #include "devices/cp437.hpp"
 
 namespace tabulon {
@@ -63,10 +64,10 @@ std::string screenDump(const Console& console) {
   std::map<char, std::pair<int, int>> legend;
   for (const auto& [colours, letter] : letters) legend[letter] = colours;
   for (const auto& [letter, colours] : legend) {
-    out += std::string(1, letter) + " = " + std::to_string(colours.first) + " on " +
-           std::to_string(colours.second) + "\n";
+    out += std::string(1, letter) + " = " + colourName(colours.first) + " on " +
+           colourName(colours.second) + "\n";
   }
-  out += "border " + std::to_string(console.borderColour()) + ", cursor " +
+  out += "border " + colourName(console.borderColour()) + ", cursor " +
          std::to_string(console.cursorRow()) + "," + std::to_string(console.cursorColumn()) +
          (console.cursorVisible() ? " shown" : " hidden") + "\n";
   return out;

@@ -4,7 +4,7 @@
 // with one letter per cell naming its colours, and a legend of the letters:
 //   |MATH ...|
 //   |AAAA ...|
-//   A = 14 on 4
+//   A = yellow on red
 
 #include <string>
 

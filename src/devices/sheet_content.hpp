@@ -29,9 +29,9 @@ struct Quantity {
 struct ProblemContent {
   ProblemLayout layout = ProblemLayout::Stacked;
   ProblemOperator op = ProblemOperator::Plus;
-  Quantity first;   // the top number, the dividend, or the left fraction
-  Quantity second;  // the bottom number, the divisor, or the right fraction
-  Quantity answer;  // the quotient for a long division
+  Quantity first;         // the top number, the dividend, or the left fraction
+  Quantity second;        // the bottom number, the divisor, or the right fraction
+  Quantity answer;        // the quotient for a long division
   std::string remainder;  // long division of whole numbers and integers: "3", "0"
   bool operator==(const ProblemContent&) const = default;
 };

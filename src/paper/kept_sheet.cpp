@@ -34,14 +34,17 @@ PdfOptions sheetPdfOptions(const PdfOptions& base, const PrintJobInfo& info) {
 
 std::optional<std::string> keepSheetAsPdf(std::string_view printerBytes, const PrintJobInfo& info,
                                           const PdfOptions& base) {
-  const std::string pdf = renderPdf(printerBytes, sheetPdfOptions(base, info));
+  return keepPdf(sheetFileStem(info), renderPdf(printerBytes, sheetPdfOptions(base, info)));
+}
+
+std::optional<std::string> keepPdf(std::string_view stem, std::string_view pdf) {
   std::error_code ignored;
   const std::filesystem::path folders[] = {std::filesystem::current_path(ignored),
                                            std::filesystem::temp_directory_path(ignored)};
   for (const auto& folder : folders) {
     if (folder.empty()) continue;
     try {
-      return saveNewFile(folder, sheetFileStem(info), ".pdf", pdf).string();
+      return saveNewFile(folder, stem, ".pdf", pdf).string();
     } catch (const FileWriteError&) {
       // The next folder, then.
     }

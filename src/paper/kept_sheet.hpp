@@ -29,6 +29,9 @@ PdfOptions sheetPdfOptions(const PdfOptions& base, const PrintJobInfo& info);
 std::optional<std::string> keepSheetAsPdf(std::string_view printerBytes, const PrintJobInfo& info,
                                           const PdfOptions& base);
 
+// The same for a PDF already made, under stem.pdf or the next free name.
+std::optional<std::string> keepPdf(std::string_view stem, std::string_view pdf);
+
 // Keeps the sheet, then gives the error to throw: the problem in plain words ("Cannot reach
 // the print service") followed by where the sheet was kept.
 FatalError sheetNotDelivered(const std::string& problem, std::string_view printerBytes,

@@ -1,6 +1,7 @@
 #include "paper/new_file.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace tabulon {
 namespace {
@@ -19,17 +21,76 @@ fs::path joined(const fs::path& folder, const std::string& name) {
   return (folder / name).lexically_normal();
 }
 
+constexpr std::size_t kLongestName = 255;  // bytes in one name, on every Linux file system
+constexpr int kMostTries = 1000;
+
+// The process a hidden temporary name belongs to (".sheet-417.pdf.1234-0.tmp" is 1234's),
+// or 0 when the name is not one of ours.
+pid_t temporaryOwner(const std::string& name) {
+  if (name.size() < 8 || name[0] != '.' || !name.ends_with(".tmp")) return 0;
+  std::size_t at = name.size() - 4;
+  const auto digitsBefore = [&name](std::size_t end) {
+    std::size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(name[begin - 1]))) --begin;
+    return begin;
+  };
+  std::size_t begin = digitsBefore(at);
+  if (begin == at || begin == 0 || name[begin - 1] != '-') return 0;
+  at = begin - 1;
+  begin = digitsBefore(at);
+  if (begin == at || begin < 2 || name[begin - 1] != '.' || at - begin > 9) return 0;
+  return static_cast<pid_t>(std::stol(name.substr(begin, at - begin)));
+}
+
+// A process killed between writing its temporary file and naming it leaves the file
+// behind. The first write into a folder removes those of processes that are gone; one
+// that still runs (or that this user may not signal) keeps its own.
+void removeLeftovers(const fs::path& folder) {
+  static std::set<fs::path> cleaned;
+  std::error_code error;
+  const fs::path key = fs::absolute(folder, error).lexically_normal();
+  if (error || !cleaned.insert(key).second) return;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const pid_t owner = temporaryOwner(entry.path().filename().string());
+    if (owner <= 0 || owner == ::getpid() || !entry.is_regular_file(error)) continue;
+    if (::kill(owner, 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+  }
+}
+
+// The temporary name's own part, cut short when the name is long so that the whole
+// temporary name stays within the limit.
+std::string temporaryPrefix(const std::string& name) {
+  std::string pid = std::to_string(::getpid());
+  const std::size_t room =
+      kLongestName - 3 - pid.size() - std::to_string(kMostTries).size() - std::strlen(".tmp");
+  std::string prefix(1, '.');
+  prefix.append(name, 0, std::min(name.size(), room));
+  prefix.append(1, '.').append(pid).append(1, '-');
+  return prefix;
+}
+
+// Forces a folder's entries to the disk, so a renamed file keeps its name after a power cut.
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // Some file systems cannot sync a folder; the file itself already is on the disk.
+  while (::fsync(fd) != 0 && errno == EINTR) {
+  }
+  ::close(fd);
+}
+
 class TempFile {
  public:
   // target is the file the bytes are for, named in any error.
   TempFile(const fs::path& folder, const std::string& name, fs::path target)
       : target_(std::move(target)) {
-    const std::string prefix = "." + name + "." + std::to_string(::getpid()) + "-";
+    removeLeftovers(folder.empty() ? fs::path(".") : folder);
+    const std::string prefix = temporaryPrefix(name);
     for (int n = 0;; ++n) {
       path_ = joined(folder, prefix + std::to_string(n) + ".tmp");
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
       if (fd_ >= 0) return;
-      if (errno != EEXIST || n == 1000) {
+      if (errno != EEXIST || n == kMostTries) {
         const int error = errno;
         path_.clear();
         throw FileWriteError(error, target_.string());
@@ -43,8 +104,8 @@ class TempFile {
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
-  // Writes everything and closes the file; returns what identifies it on disk.
-  struct stat write(std::string_view bytes) {
+  // Writes everything, forces it to the disk and closes the file.
+  void write(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
       if (written < 0) {
@@ -53,12 +114,13 @@ class TempFile {
       }
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    struct stat identity {};
-    if (::fstat(fd_, &identity) != 0) fail(errno);
+    // On the disk before it takes its name, or a power cut could leave an empty file there.
+    while (::fsync(fd_) != 0) {
+      if (errno != EINTR) fail(errno);
+    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail(errno);
-    return identity;
   }
   const fs::path& path() const { return path_; }
   // The file now goes by its final name; nothing is left to remove.
@@ -94,16 +156,11 @@ int placeWithoutReplacing(const fs::path& from, const fs::path& to) {
   return 0;
 }
 
-struct Placed {
-  fs::path path;
-  struct stat identity;
-};
-
-Placed placeNew(const fs::path& folder, std::string_view stem, std::string_view extension,
-                std::string_view bytes) {
+fs::path placeNew(const fs::path& folder, std::string_view stem, std::string_view extension,
+                  std::string_view bytes) {
   const std::string first = std::string(stem) + std::string(extension);
   TempFile temp(folder, first, joined(folder, first));
-  const struct stat identity = temp.write(bytes);
+  temp.write(bytes);
   for (int n = 1; n <= 9999; ++n) {
     const fs::path target = joined(
         folder,
@@ -111,7 +168,8 @@ Placed placeNew(const fs::path& folder, std::string_view stem, std::string_view 
     const int error = placeWithoutReplacing(temp.path(), target);
     if (error == 0) {
       temp.placed();
-      return {target, identity};
+      syncFolder(folder);
+      return target;
     }
     if (error != EEXIST) throw FileWriteError(error, target.string());
   }
@@ -154,30 +212,33 @@ std::string fileFailureReason(int error) {
 
 fs::path saveNewFile(const fs::path& folder, std::string_view stem, std::string_view extension,
                      std::string_view bytes) {
-  return placeNew(folder, stem, extension, bytes).path;
+  return placeNew(folder, stem, extension, bytes);
 }
 
 void OwnFile::save(std::string_view bytes) {
   struct stat now {};
+  // A file put in our file's place may get its freed inode number, never its change time.
   const bool ours = !path_.empty() && ::stat(path_.c_str(), &now) == 0 && now.st_dev == device_ &&
-                    now.st_ino == inode_;
+                    now.st_ino == inode_ && now.st_ctim.tv_sec == changed_.tv_sec &&
+                    now.st_ctim.tv_nsec == changed_.tv_nsec;
   if (ours) {
     const fs::path folder = path_.parent_path();
     TempFile temp(folder, path_.filename().string(), path_);
-    const struct stat identity = temp.write(bytes);
+    temp.write(bytes);
     if (::rename(temp.path().c_str(), path_.c_str()) != 0)
       throw FileWriteError(errno, path_.string());
     temp.placed();
-    device_ = identity.st_dev;
-    inode_ = identity.st_ino;
-    return;
+    syncFolder(folder);
+  } else {
+    if (wanted_.filename().empty()) throw FileWriteError(EISDIR, wanted_.string());
+    path_ = placeNew(wanted_.parent_path(), wanted_.stem().string(), wanted_.extension().string(),
+                     bytes);
   }
-  if (wanted_.filename().empty()) throw FileWriteError(EISDIR, wanted_.string());
-  const Placed placed =
-      placeNew(wanted_.parent_path(), wanted_.stem().string(), wanted_.extension().string(), bytes);
-  path_ = placed.path;
-  device_ = placed.identity.st_dev;
-  inode_ = placed.identity.st_ino;
+  struct stat placed {};
+  if (::stat(path_.c_str(), &placed) != 0) placed = {};
+  device_ = placed.st_dev;
+  inode_ = placed.st_ino;
+  changed_ = placed.st_ctim;
 }
 
 }  // namespace tabulon

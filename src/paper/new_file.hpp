@@ -7,6 +7,7 @@
 // Example: saveNewFile("out", "sheet-417", ".pdf", pdf) writes out/sheet-417.pdf, or
 // out/sheet-417-2.pdf when out/sheet-417.pdf is taken.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -44,12 +45,14 @@ class OwnFile {
   void save(std::string_view bytes);
   // Empty until the first save.
   const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& wanted() const { return wanted_; }
 
  private:
   std::filesystem::path wanted_;
   std::filesystem::path path_;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  timespec changed_{};
 };
 
 }  // namespace tabulon

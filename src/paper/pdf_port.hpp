@@ -10,8 +10,10 @@
 // sheet-417.pdf". A job that never ends (the run stopped mid-sheet) writes nothing.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/printer.hpp"
@@ -19,6 +21,9 @@
 #include "paper/pdf_renderer.hpp"
 
 namespace tabulon {
+
+// The time on a clock that only goes forward, in seconds.
+double steadySeconds();
 
 struct SavedSheet {
   std::string sheetNumber;  // "417"
@@ -36,6 +41,9 @@ class PdfPort : public PrinterPort {
   // A job left open is finished first.
   void beginJob(const PrintJobInfo& info) override;
   void endJob() override;
+  // Files every sheet not yet on disk; the program calls it when the run ends, also after a
+  // stop, and it throws FatalError as endJob does. A job left open stays unfiled.
+  virtual void finish() {}
 
   // The keywords of the sheets that follow, e.g. "seed 12345" for batch mode.
   void setKeywords(std::string keywords) { options_.keywords = std::move(keywords); }
@@ -44,8 +52,8 @@ class PdfPort : public PrinterPort {
  protected:
   explicit PdfPort(PdfOptions options) : options_(std::move(options)) {}
   // Files a sheet that prints at least one page; returns the path shown to the user.
-  virtual std::string file(const std::vector<Page>& pages, const PrintJobInfo& info,
-                           const PdfOptions& sheet) = 0;
+  virtual std::string file(const std::vector<Page>& pages, std::string_view bytes,
+                           const PrintJobInfo& info, const PdfOptions& sheet) = 0;
   std::vector<SavedSheet> saved_;
 
  private:
@@ -60,28 +68,61 @@ class PdfFolderPort : public PdfPort {
       : PdfPort(std::move(options)), folder_(std::move(folder)) {}
 
  private:
-  std::string file(const std::vector<Page>& pages, const PrintJobInfo& info,
+  std::string file(const std::vector<Page>& pages, std::string_view bytes, const PrintJobInfo& info,
                    const PdfOptions& sheet) override;
   std::filesystem::path folder_;
 };
 
+// The file is made anew from every page at each save (the PDF library cannot save one
+// document twice), so saving after each sheet would make a set cost the square of its
+// size. It is saved after the first sheet, then each time its pages have doubled, which
+// keeps the total work within three renderings of the whole set, and at finish(). It is
+// also saved after any sheet that comes at least four times the last save's length after
+// it, so sheets made at a terminal, seconds apart, are each on disk at once, while saving
+// never takes more than a fifth of a run's time. A sheet made meanwhile is held in memory: a stop
+// or failure saves it (finish, or the destructor as the run unwinds); only a killed process loses
+// the sheets since the last checkpoint, and the file it leaves is still whole. When a save fails,
+// the file stays as it was and the sheets it lacks are kept together elsewhere, as one sheet is
+// (kept_sheet.hpp).
 class PdfFilePort : public PdfPort {
  public:
-  explicit PdfFilePort(std::filesystem::path path, PdfOptions options = {});
+  // seconds reads a clock in seconds, for the spacing of saves by time.
+  explicit PdfFilePort(std::filesystem::path path, PdfOptions options = {},
+                       std::function<double()> seconds = steadySeconds);
+  // Saves what finish() was not called for; a failure then is not reported.
+  ~PdfFilePort() override;
+  PdfFilePort(const PdfFilePort&) = delete;
+  PdfFilePort& operator=(const PdfFilePort&) = delete;
+
+  void finish() override;
 
  protected:
-  // Stores the whole file made so far and returns where it is; the web keeps it in memory.
-  virtual std::string save(const std::string& pdf);
+  // Puts a save of the whole file where it is kept: on disk here, in memory for the web. A
+  // class that keeps it elsewhere calls finish() in its own destructor, as this one's save
+  // can no longer reach it.
+  virtual void store(const std::string& pdf);
 
  private:
-  std::string file(const std::vector<Page>& pages, const PrintJobInfo& info,
+  struct Sheet {
+    PrintJobInfo info;
+    PdfOptions options;
+  };
+  std::string file(const std::vector<Page>& pages, std::string_view bytes, const PrintJobInfo& info,
                    const PdfOptions& sheet) override;
-  std::vector<Page> pages_;  // of every sheet so far: each version of the file is made anew
+  // Writes every page so far; on failure keeps the unsaved sheets and throws FatalError.
+  void save();
+  [[noreturn]] void keepUnsaved(const std::string& problem);
+
+  // Every sheet so far, as printer bytes: a tenth of the memory of their pages laid out.
+  std::vector<std::string> bytes_;
+  std::vector<Sheet> sheets_;
+  std::size_t pages_ = 0;
+  std::size_t savedSheets_ = 0;  // the sheets in the file on disk
+  std::size_t savedPages_ = 0;
+  std::function<double()> seconds_;
+  double savedAt_ = 0;     // when the last save ended
+  double saveLength_ = 0;  // how long it took
   OwnFile file_;
-  std::vector<std::string> titles_;
-  std::vector<std::string> numbers_;
-  std::vector<std::string> subjects_;
-  std::vector<std::string> keywords_;
 };
 
 }  // namespace tabulon

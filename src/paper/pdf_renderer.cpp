@@ -67,32 +67,59 @@ void drawPage(HPDF_Page page, HPDF_Font courier, const PageGeometry& g, const Pa
   HPDF_Page_EndText(page);
 }
 
-}  // namespace
-
+// One document made a page at a time, so that a caller need not hold every page at once.
 // Each document is saved once: libharu 2.3.0 reuses freed memory when a document is saved
 // to memory a second time.
-std::string renderPages(std::span<const Page> pages, const PdfOptions& options) {
-  const Document document;
-  HPDF_Doc doc = document.doc;
-  if (doc == nullptr) throw FatalError("Out of memory", "renderPdf");
-  HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
-  // WinAnsi keeps quotes and the grave accent straight; the standard encoding curls them.
-  HPDF_Font courier = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
-  describe(doc, options);
-  const PageGeometry geometry = pageGeometry(options.paper);
-  const Page blank;
-  for (const Page& paper : pages.empty() ? std::span<const Page>(&blank, 1) : pages) {
-    HPDF_Page page = HPDF_AddPage(doc);
-    if (page == nullptr) libraryFailed(doc);
-    drawPage(page, courier, geometry, paper);
+class PdfMaker {
+ public:
+  explicit PdfMaker(const PdfOptions& options) : geometry_(pageGeometry(options.paper)) {
+    if (document_.doc == nullptr) throw FatalError("Out of memory", "renderPdf");
+    HPDF_SetCompressionMode(document_.doc, HPDF_COMP_ALL);
+    // WinAnsi keeps quotes and the grave accent straight; the standard encoding curls them.
+    courier_ = HPDF_GetFont(document_.doc, "Courier", "WinAnsiEncoding");
+    describe(document_.doc, options);
   }
-  // Without an error handler the library records failures, to be found here.
-  if (HPDF_GetError(doc) != HPDF_OK || HPDF_SaveToStream(doc) != HPDF_OK) libraryFailed(doc);
-  std::string out(HPDF_GetStreamSize(doc), '\0');
-  auto size = static_cast<HPDF_UINT32>(out.size());
-  HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(out.data()), &size);
-  out.resize(size);
-  return out;
+  void add(const Page& paper) {
+    HPDF_Page page = HPDF_AddPage(document_.doc);
+    if (page == nullptr) libraryFailed(document_.doc);
+    drawPage(page, courier_, geometry_, paper);
+    ++pages_;
+  }
+  // The whole PDF; no pages give one blank page.
+  std::string save() {
+    HPDF_Doc doc = document_.doc;
+    if (pages_ == 0) add(Page{});
+    // Without an error handler the library records failures, to be found here.
+    if (HPDF_GetError(doc) != HPDF_OK || HPDF_SaveToStream(doc) != HPDF_OK) libraryFailed(doc);
+    std::string out(HPDF_GetStreamSize(doc), '\0');
+    auto size = static_cast<HPDF_UINT32>(out.size());
+    HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(out.data()), &size);
+    out.resize(size);
+    return out;
+  }
+
+ private:
+  Document document_;
+  PageGeometry geometry_;
+  HPDF_Font courier_ = nullptr;
+  std::size_t pages_ = 0;
+};
+
+}  // namespace
+
+std::string renderPages(std::span<const Page> pages, const PdfOptions& options) {
+  PdfMaker maker(options);
+  for (const Page& page : pages) maker.add(page);
+  return maker.save();
+}
+
+std::string renderSheets(std::span<const std::string> sheets, const PdfOptions& options) {
+  PdfMaker maker(options);
+  const int lines = linesPerPage(options.paper);
+  for (const std::string& sheet : sheets) {
+    for (const Page& page : layOutPages(sheet, lines)) maker.add(page);
+  }
+  return maker.save();
 }
 
 std::string renderPdf(std::string_view printerBytes, const PdfOptions& options) {

@@ -30,6 +30,10 @@ struct PdfOptions {
 // library fails (out of memory).
 std::string renderPages(std::span<const Page> pages, const PdfOptions& options);
 
+// Several jobs' printer bytes as one PDF, their pages in order: the same PDF as renderPages
+// of all their pages, without holding all those pages at once.
+std::string renderSheets(std::span<const std::string> sheets, const PdfOptions& options);
+
 // One job's printer bytes as a whole PDF, laid out on the options' paper.
 std::string renderPdf(std::string_view printerBytes, const PdfOptions& options);
 

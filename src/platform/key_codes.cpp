@@ -3,56 +3,52 @@
 #include <curses.h>
 
 #include "devices/cp437.hpp"
+#include "devices/scan_codes.hpp"
 
 namespace tabulon {
-namespace {
-
-std::string extended(int scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-
-}  // namespace
 
 std::optional<std::string> keyText(int code, bool isFunctionKey) {
   if (!isFunctionKey) {
-    if (code == '\n' || code == '\r') return "\r";
-    if (code == 127) return "\b";
+    if (code == '\n' || code == '\r') return std::string(1, keys::kReturn);
+    if (code == 127) return std::string(1, keys::kBackspace);
     if (code >= 0 && code < 32) return std::string(1, static_cast<char>(code));
     if (auto byte = unicodeToCp437(static_cast<char32_t>(code))) {
       return std::string(1, static_cast<char>(*byte));
     }
     return std::nullopt;
   }
-  if (code >= KEY_F(1) && code <= KEY_F(10)) return extended(59 + code - KEY_F(1));
+  if (code >= KEY_F(1) && code <= KEY_F(10)) {
+    return keys::extendedKey(static_cast<char>(keys::kF1 + code - KEY_F(1)));
+  }
   switch (code) {
     case KEY_F(11):
-      return extended(133);
+      return keys::extendedKey(keys::kF11);
     case KEY_F(12):
-      return extended(134);
+      return keys::extendedKey(keys::kF12);
     case KEY_UP:
-      return extended(72);
+      return keys::extendedKey(keys::kUp);
     case KEY_DOWN:
-      return extended(80);
+      return keys::extendedKey(keys::kDown);
     case KEY_LEFT:
-      return extended(75);
+      return keys::extendedKey(keys::kLeft);
     case KEY_RIGHT:
-      return extended(77);
+      return keys::extendedKey(keys::kRight);
     case KEY_HOME:
-      return extended(71);
+      return keys::extendedKey(keys::kHome);
     case KEY_END:
-      return extended(79);
+      return keys::extendedKey(keys::kEnd);
     case KEY_PPAGE:
-      return extended(73);
+      return keys::extendedKey(keys::kPageUp);
     case KEY_NPAGE:
-      return extended(81);
+      return keys::extendedKey(keys::kPageDown);
     case KEY_IC:
-      return extended(82);
+      return keys::extendedKey(keys::kInsert);
     case KEY_DC:
-      return extended(83);
+      return keys::extendedKey(keys::kDelete);
     case KEY_BACKSPACE:
-      return "\b";
+      return std::string(1, keys::kBackspace);
     case KEY_ENTER:
-      return "\r";
+      return std::string(1, keys::kReturn);
     default:
       return std::nullopt;
   }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
+#include <climits>
 
 #include "devices/errors.hpp"
 
@@ -16,24 +16,12 @@ namespace {
 
 // The longest the port waits before it runs whileWaiting again.
 constexpr int kSliceMs = 100;
+// Standard output stays blocking (its flags are shared with whoever else writes to it), so
+// it takes at most this much after poll says it is ready: a pipe then takes it at once.
+constexpr std::size_t kBlockingChunk = PIPE_BUF;
 
 double nowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// A write to a pipe whose reader has gone raises SIGPIPE, one past the file-size limit
-// SIGXFSZ; either would end the program on the spot with the terminal left raw. Ignored,
-// the write fails with EPIPE or EFBIG instead, and that is reported like any failure.
-void ignoreWriteSignals() {
-  static const bool ignored = [] {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-    return true;
-  }();
-  (void)ignored;
 }
 
 bool isFifo(const std::string& path) {
@@ -63,17 +51,26 @@ std::string printerErrorMessage(int error) {
       return "Device unavailable";
     case ETIMEDOUT:
       return "Device timeout";
+    case ELOOP:
+      return "Symbolic link loop";
     default:
       return "Device fault";
   }
 }
 
 RawFilePort::~RawFilePort() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && ownFd_) ::close(fd_);
 }
 
 void RawFilePort::open() {
-  ignoreWriteSignals();
+  if (path_ == "-") {
+    fd_ = STDOUT_FILENO;
+    ownFd_ = false;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) throw FatalError(printerErrorMessage(errno), "printing to -");
+    regularFile_ = S_ISREG(info.st_mode);
+    return;
+  }
   // Non-blocking, so that neither the open nor a write can hang the program: a FIFO
   // without a reader fails the open with ENXIO, a full pipe or busy device a write with
   // EAGAIN, and the port waits for those in slices it controls.
@@ -94,11 +91,67 @@ void RawFilePort::open() {
   regularFile_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+void RawFilePort::beginJob(const PrintJobInfo& info) {
+  job_ = info;
+  sheet_.clear();
+  failure_.reset();
+}
+
 void RawFilePort::write(std::string_view bytes) {
+  if (!job_ || !keepSheet_) return send(bytes);
+  sheet_.append(bytes);
+  if (failure_) return;
+  try {
+    send(bytes);
+  } catch (const FatalError& failure) {
+    // The rest of the sheet is gathered, so that it is kept whole.
+    failure_ = failure;
+  }
+}
+
+void RawFilePort::endJob() {
+  if (!failure_ && fd_ >= 0 && regularFile_) {
+    try {
+      sync();
+    } catch (const FatalError& failure) {
+      if (!job_ || !keepSheet_) throw;
+      failure_ = failure;
+    }
+  }
+  if (!failure_) {
+    job_.reset();
+    sheet_.clear();
+    return;
+  }
+  const FatalError failure = *failure_;
+  const std::string kept = keep();
+  job_.reset();
+  sheet_.clear();
+  failure_.reset();
+  throw FatalError(std::string(failure.what()) + "; " + kept, failure.where());
+}
+
+std::string RawFilePort::keep() const {
+  // " 417" as the sheet is called in a message: "417".
+  const std::string& text = job_->sheetNumber;
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::string number =
+      first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const std::string sheet = number.empty() ? "sheet" : "sheet " + number;
+  try {
+    return sheet + " kept as " + keepSheet_(sheet_, *job_);
+  } catch (const std::exception& error) {
+    return sheet + " not kept: " + error.what();
+  }
+}
+
+void RawFilePort::send(std::string_view bytes) {
   if (fd_ < 0) open();
   double lastByteSeconds = nowSeconds();
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (!ownFd_) waitUntilWritable(lastByteSeconds);
+    const std::size_t size = ownFd_ ? bytes.size() : std::min(bytes.size(), kBlockingChunk);
+    const ssize_t written = ::write(fd_, bytes.data(), size);
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       lastByteSeconds = nowSeconds();
@@ -132,8 +185,7 @@ void RawFilePort::checkTimeout(double sinceSeconds, const char* doing) const {
   }
 }
 
-void RawFilePort::endJob() {
-  if (fd_ < 0 || !regularFile_) return;
+void RawFilePort::sync() {
   while (::fsync(fd_) != 0) {
     if (errno != EINTR)
       throw FatalError(printerErrorMessage(errno), "ending the sheet on " + path_);

@@ -10,10 +10,21 @@
 // file-size limit "Disk full"; neither may kill the program with a signal.
 //   raw:/tmp/out.prn      appended to, created when missing
 //   raw:/tmp/fifo         waits for a reader; 30 seconds without one: "Device timeout"
+//   raw:-                 standard output, the descriptor itself (a pipe, a socket, a file)
+//
+// A sheet the printer fails on is never lost: from the failure to the end of the job its
+// bytes are gathered, and endJob hands the whole sheet to keepSheet (a PDF, made by the
+// caller) and throws FatalError naming the failure and where the sheet went:
+//   "Disk full; sheet 417 kept as /home/ann/sheet-417.pdf" in "printing to out.prn"
+// The bytes that reached the file before the failure stay there: the file is only ever
+// appended to, and the next sheet starts after them.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "devices/errors.hpp"
 #include "devices/printer.hpp"
 
 namespace tabulon {
@@ -27,27 +38,42 @@ struct PortWaiting {
   double timeoutSeconds = kNotAnsweringSeconds;
 };
 
+// Keeps a sheet the printer failed on; returns where it went ("/home/ann/sheet-417.pdf") or
+// throws when it cannot.
+using RawSheetKeeper =
+    std::function<std::string(std::string_view printerBytes, const PrintJobInfo& info)>;
+
 class RawFilePort : public PrinterPort {
  public:
-  explicit RawFilePort(std::string path, PortWaiting waiting = {})
-      : path_(std::move(path)), waiting_(std::move(waiting)) {}
+  // The path "-" is standard output. Without keepSheet a failure is thrown at once.
+  explicit RawFilePort(std::string path, PortWaiting waiting = {}, RawSheetKeeper keepSheet = {})
+      : path_(std::move(path)), waiting_(std::move(waiting)), keepSheet_(std::move(keepSheet)) {}
   ~RawFilePort() override;
   RawFilePort(const RawFilePort&) = delete;
   RawFilePort& operator=(const RawFilePort&) = delete;
 
   void write(std::string_view bytes) override;
+  void beginJob(const PrintJobInfo& info) override;
   // A sheet on a regular file is forced to the disk, so that a late failure is reported.
   void endJob() override;
 
  private:
   void open();
+  void send(std::string_view bytes);
+  void sync();
   void waitUntilWritable(double sinceSeconds);
   void checkTimeout(double sinceSeconds, const char* doing) const;
+  std::string keep() const;
 
   std::string path_;
   PortWaiting waiting_;
+  RawSheetKeeper keepSheet_;
   int fd_ = -1;
+  bool ownFd_ = true;  // not standard output
   bool regularFile_ = false;
+  std::optional<PrintJobInfo> job_;
+  std::string sheet_;                  // the job's bytes so far, to keep if it fails
+  std::optional<FatalError> failure_;  // the job's first failure
 };
 
 // The message a user sees for a failed printer operation (errno value).

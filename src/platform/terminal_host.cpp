@@ -15,16 +15,12 @@
 #include "devices/errors.hpp"
 #include "platform/glyphs.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/size_notice.hpp"
+#include "platform/stop_signals.hpp"
 #include "platform/terminal_check.hpp"
 
 namespace tabulon {
 namespace {
-
-volatile std::sig_atomic_t gStopSignal = 0;
-
-void onStopSignal(int signal) {
-  gStopSignal = signal;
-}
 
 // The 16-colour palette in its text-screen order (blue is 1, red 4) as ANSI colour indexes.
 constexpr int kAnsiIndex[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -35,18 +31,6 @@ constexpr int kSliceMs = 100;
 using SteadyClock = std::chrono::steady_clock;
 
 }  // namespace
-
-void installStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = onStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a wait ends at once
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
-}
-
-int pendingStopSignal() {
-  return gStopSignal;
-}
 
 struct TerminalHost::State {
   SCREEN* screen = nullptr;
@@ -87,6 +71,9 @@ struct TerminalHost::State {
     mvadd_wch(y, x, &cell);
   }
 
+  // The notice shows in place of the screen.
+  static bool tooSmall() { return LINES < Console::kRows || COLS < Console::kColumns; }
+
   void draw(const Console& console, bool force) {
     if (!force && console.revision() == drawnRevision && LINES == drawnLines &&
         COLS == drawnColumns) {
@@ -95,11 +82,11 @@ struct TerminalHost::State {
     drawnRevision = console.revision();
     drawnLines = LINES;
     drawnColumns = COLS;
-    if (LINES < Console::kRows || COLS < Console::kColumns) {
+    if (tooSmall()) {
       attrset(A_NORMAL);
       erase();
-      mvprintw(0, 0, "Tabulon needs a terminal of at least 80 columns and 25 rows.");
-      mvprintw(1, 0, "This one has %d columns and %d rows: please make it larger.", COLS, LINES);
+      int y = 0;
+      for (const std::string& line : sizeNotice(COLS, LINES)) mvaddnstr(y++, 0, line.c_str(), COLS);
       curs_set(0);
       refresh();
       return;
@@ -139,8 +126,12 @@ struct TerminalHost::State {
       drawnRevision = ~std::uint64_t{0};
       return std::string();  // no key, but the screen wants drawing again
     }
-    if (auto text = keyText(static_cast<int>(ch), result == KEY_CODE_YES)) return text;
-    return std::string();
+    std::optional<std::string> text = keyText(static_cast<int>(ch), result == KEY_CODE_YES);
+    // Keys typed over the notice would act on a screen the person cannot see, even later
+    // (ESC at the printer prompt would drop the sheet unseen); they are dropped. The break
+    // key still ends the run.
+    if (!text || (tooSmall() && *text != std::string(1, Host::kBreakKey))) return std::string();
+    return text;
   }
 };
 
@@ -183,11 +174,8 @@ std::optional<std::string> TerminalHost::waitKey(const Console& screen, Wait pur
       std::chrono::microseconds(static_cast<long long>((endless ? 0.0 : timeoutSeconds) * 1e6));
   int quickFailures = 0;
   for (;;) {
-    if (gStopSignal == SIGINT) {
-      gStopSignal = 0;
-      return std::string(1, kBreakKey);
-    }
-    if (gStopSignal != 0) throw HostStopped{gStopSignal};
+    if (takeBreakSignal()) return std::string(1, kBreakKey);
+    if (const int signal = pendingStopSignal()) throw HostStopped{signal};
     state_->lastScreen = &screen;
     state_->draw(screen, false);
     int sliceMs = kSliceMs;
@@ -218,17 +206,16 @@ std::optional<std::string> TerminalHost::takeWaitingKey() {
 }
 
 void TerminalHost::showScreen(const Console& screen) {
-  if (gStopSignal != 0 && gStopSignal != SIGINT) throw HostStopped{gStopSignal};
+  if (const int signal = pendingStopSignal(); signal != 0 && signal != SIGINT) {
+    throw HostStopped{signal};
+  }
   state_->lastScreen = &screen;
   state_->draw(screen, false);
 }
 
 void TerminalHost::checkWhileWaiting() {
-  if (gStopSignal == SIGINT) {
-    gStopSignal = 0;
-    throw BreakRequest{};
-  }
-  if (gStopSignal != 0) throw HostStopped{gStopSignal};
+  if (takeBreakSignal()) throw BreakRequest{};
+  if (const int signal = pendingStopSignal()) throw HostStopped{signal};
   while (std::optional<std::string> key = state_->readTerminal(0)) {
     if (key->empty()) {
       if (state_->lastScreen != nullptr) state_->draw(*state_->lastScreen, false);

@@ -44,9 +44,4 @@ class TerminalHost : public Host {
   std::unique_ptr<State> state_;
 };
 
-// Installs handlers that turn SIGTERM, SIGHUP and SIGINT into an orderly end.
-void installStopSignals();
-// The stop signal that arrived (SIGTERM, SIGHUP, SIGINT), or 0.
-int pendingStopSignal();
-
 }  // namespace tabulon

@@ -8,24 +8,41 @@
 namespace tabulon {
 
 #define TABULON_CUPS_FUNCTIONS(X) \
+  X(cupsAddDest)                  \
+  X(cupsAddOption)                \
   X(cupsCancelDestJob)            \
   X(cupsCopyDestInfo)             \
   X(cupsCreateDestJob)            \
+  X(cupsDoRequest)                \
   X(cupsEncryption)               \
   X(cupsFinishDestDocument)       \
   X(cupsFreeDestInfo)             \
   X(cupsFreeDests)                \
-  X(cupsGetNamedDest)             \
+  X(cupsGetDefault2)              \
+  X(cupsGetDest)                  \
   X(cupsLastError)                \
   X(cupsLastErrorString)          \
   X(cupsServer)                   \
   X(cupsSetPasswordCB2)           \
   X(cupsStartDestDocument)        \
   X(cupsWriteRequestData)         \
+  X(httpAssembleURIf)             \
   X(httpClose)                    \
   X(httpConnect2)                 \
+  X(httpError)                    \
+  X(httpGetFd)                    \
+  X(httpGetStatus)                \
+  X(httpSetTimeout)               \
   X(httpStatus)                   \
+  X(ippAddString)                 \
+  X(ippAddStrings)                \
+  X(ippDelete)                    \
   X(ippErrorString)               \
+  X(ippFindAttribute)             \
+  X(ippGetBoolean)                \
+  X(ippGetInteger)                \
+  X(ippGetString)                 \
+  X(ippNewRequest)                \
   X(ippPort)
 
 struct CupsLibrary {

@@ -28,11 +28,18 @@ QueueDocument documentFor(std::string_view bytes, const PrintJobInfo& info, Queu
 }  // namespace
 
 PrintQueuePort::PrintQueuePort(QueueTarget target, SheetRenderer renderPdf, SheetKeeper keepSheet,
-                               QueueSubmitter submit)
+                               StopProbe stopRequested, QueueSubmitter submit)
     : target_(std::move(target)),
       renderPdf_(std::move(renderPdf)),
       keepSheet_(std::move(keepSheet)),
-      submit_(std::move(submit)) {}
+      stopRequested_(std::move(stopRequested)),
+      submit_(std::move(submit)) {
+  if (!submit_) {
+    submit_ = [](const QueueTarget& to, const QueueDocument& document, const StopProbe& stop) {
+      return submitToQueue(to, document, stop);
+    };
+  }
+}
 
 void PrintQueuePort::endJob() {
   if (sheet_.empty()) return;
@@ -40,16 +47,31 @@ void PrintQueuePort::endJob() {
   const std::string sheet = std::move(sheet_);
   sheet_.clear();
   const PrintJobInfo info = info_;
+  jobNote_.clear();
 
   std::string failure;
   try {
+    QueueReceipt receipt;
     if (target_.format == QueueFormat::Raw) {
-      submit_(target_, documentFor(sheet, info, QueueFormat::Raw));
+      receipt = submit_(target_, documentFor(sheet, info, QueueFormat::Raw), stopRequested_);
     } else {
       const std::string pdf = renderPdf_(sheet, info);
-      submit_(target_, documentFor(pdf, info, QueueFormat::Pdf));
+      receipt = submit_(target_, documentFor(pdf, info, QueueFormat::Pdf), stopRequested_);
+    }
+    jobs_.push_back(receipt.jobId);
+    if (receipt.paused) {
+      jobNote_ =
+          "job " + std::to_string(receipt.jobId) + " waits: queue " + receipt.queue + " is paused";
     }
     return;
+  } catch (const HostStopped&) {
+    // Keeping the sheet takes a moment and no network: the stop waits for it.
+    try {
+      keptOnStop_ = KeptSheet{trimmed(info.sheetNumber), keepSheet_(sheet, info)};
+    } catch (const std::exception&) {
+      // Nothing more can be done for it on the way out.
+    }
+    throw;
   } catch (const std::exception& error) {
     failure = error.what();
   }

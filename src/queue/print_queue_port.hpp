@@ -9,11 +9,17 @@
 // where, and endJob then throws FatalError naming what failed and where the sheet went:
 //   "No print queue named office; sheet kept as sheet-417.pdf" in "printing to lp:office"
 // If keeping fails too, the message still names the queue's failure first.
+// A stop signal while the queue keeps the port waiting keeps the sheet the same way, then
+// ends the run with HostStopped; keptOnStop() says where that sheet went.
+// A queue that took the job but is paused says so in jobNote(), for the line that names
+// where the sheet went: "job 12 waits: queue paper is paused".
 // Bytes written outside a job go with the next job; a job with no bytes sends nothing.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "devices/printer.hpp"
 #include "queue/queue_submission.hpp"
@@ -28,18 +34,35 @@ using SheetRenderer =
 // throws when it cannot.
 using SheetKeeper =
     std::function<std::string(std::string_view printerBytes, const PrintJobInfo& info)>;
-// Hands one document to the queue; throws QueueFailure. Tests can stand in for CUPS here.
-using QueueSubmitter = std::function<void(const QueueTarget&, const QueueDocument&)>;
+// Hands one document to the queue; throws QueueFailure, or HostStopped when stopRequested
+// says a stop signal came. Tests can stand in for CUPS here.
+using QueueSubmitter = std::function<QueueReceipt(const QueueTarget&, const QueueDocument&,
+                                                  const StopProbe& stopRequested)>;
+
+// A sheet kept as a PDF because a stop signal came while it was on its way to the queue.
+struct KeptSheet {
+  std::string sheetNumber;  // "417"
+  std::string path;         // "/home/teacher/sheet-417.pdf"
+};
 
 class PrintQueuePort : public PrinterPort {
  public:
-  // renderPdf is unused (and may be empty) for a raw target.
+  // renderPdf is unused (and may be empty) for a raw target. stopRequested is asked
+  // while the queue keeps the port waiting; the submitter defaults to the real queue.
   PrintQueuePort(QueueTarget target, SheetRenderer renderPdf, SheetKeeper keepSheet,
-                 QueueSubmitter submit = submitToQueue);
+                 StopProbe stopRequested, QueueSubmitter submit = {});
 
   void write(std::string_view bytes) override { sheet_.append(bytes); }
   void beginJob(const PrintJobInfo& info) override { info_ = info; }
   void endJob() override;
+
+  // About the last sheet sent: "job 12 waits: queue paper is paused", or empty when the
+  // queue is printing as usual.
+  const std::string& jobNote() const { return jobNote_; }
+  // The numbers the queue gave the jobs sent so far, in order.
+  const std::vector<int>& jobs() const { return jobs_; }
+  // The sheet kept when a stop signal ended the wait on the queue.
+  const std::optional<KeptSheet>& keptOnStop() const { return keptOnStop_; }
 
  private:
   std::string keep(std::string_view sheet, const PrintJobInfo& info) const;
@@ -47,9 +70,13 @@ class PrintQueuePort : public PrinterPort {
   QueueTarget target_;
   SheetRenderer renderPdf_;
   SheetKeeper keepSheet_;
+  StopProbe stopRequested_;
   QueueSubmitter submit_;
   PrintJobInfo info_;
   std::string sheet_;
+  std::string jobNote_;
+  std::vector<int> jobs_;
+  std::optional<KeptSheet> keptOnStop_;
 };
 
 }  // namespace tabulon

@@ -1,12 +1,10 @@
 #pragma once
 // Which print queue a sheet goes to, and as what: `lp` is the default queue and `lp:QUEUE`
 // a named one, each taking the sheet as a PDF document; `lp-raw:QUEUE` takes the printer
-// bytes unchanged, for a dot-matrix printer behind a queue. Any other destination text
-// ("pdf", "raw:out.prn", "lp:" with no name) is not a queue target.
+// bytes unchanged, for a dot-matrix printer behind a queue. The command line reads those
+// texts; the wiring builds the target from what it read.
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace tabulon {
 
@@ -19,7 +17,5 @@ struct QueueTarget {
   // The destination as the user writes it: "lp", "lp:office", "lp-raw:dotmatrix".
   std::string destination() const;
 };
-
-std::optional<QueueTarget> parseQueueTarget(std::string_view destination);
 
 }  // namespace tabulon

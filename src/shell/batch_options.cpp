@@ -4,11 +4,13 @@
 
 #include <cctype>
 #include <charconv>
-#include <map>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
-#include "devices/number.hpp"
-#include "shell/one_line.hpp"
-#include "shell/seed_text.hpp"
+#include "devices/keyboard.hpp"
+#include "families/family_rules.hpp"
 
 namespace tabulon {
 namespace {
@@ -17,9 +19,51 @@ struct RangeError {
   std::string message;
 };
 
-// A typed number as the dialogue would read it, for the ranges of the fraction maxima and
-// the count (12.5 is a maximum the dialogue takes).
-double numberOf(const std::string& text, const std::string& option) {
+template <typename Enum>
+using Words = std::vector<std::pair<std::string, Enum>>;
+
+const Words<SheetKind> kKinds = {{"whole", SheetKind::Whole},
+                                 {"integer", SheetKind::Integer},
+                                 {"decimal", SheetKind::Decimal},
+                                 {"fraction", SheetKind::Fraction}};
+const Words<Operation> kOperations = {{"add", Operation::Add},
+                                      {"subtract", Operation::Subtract},
+                                      {"multiply", Operation::Multiply},
+                                      {"divide", Operation::Divide}};
+
+// "whole, integer, decimal or fraction"
+template <typename Enum>
+std::string wordList(const Words<Enum>& words) {
+  std::string list;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) list += i + 1 == words.size() ? " or " : ", ";
+    list += words[i].first;
+  }
+  return list;
+}
+
+// CLI11 maps the word to its enum. Its CheckedTransformer would also let the enum's own
+// number through ("0" for whole) and name the numbers when it refuses a word; neither is
+// for the user, so only the words reach it and a refusal lists the words.
+template <typename Enum>
+CLI::Validator wordOf(const Words<Enum>& words) {
+  const CLI::CheckedTransformer mapping(words);
+  const std::string list = wordList(words);
+  return CLI::Validator(
+      [mapping, words, list](std::string& text) {
+        for (const auto& word : words) {
+          if (word.first == text) return mapping(text);
+        }
+        return list + ", not '" + text + "'";
+      },
+      "");
+}
+
+// A typed number as the dialogue would read it, for the fraction maxima and the count
+// (12.5 is a maximum the dialogue takes). The dialogue's line takes at most
+// Keyboard::kMaxLineLength characters: a longer text is no number in range, whatever it says.
+double typedAnswer(const std::string& text, const std::string& option) {
+  if (text.size() > Keyboard::kMaxLineLength) return std::numeric_limits<double>::quiet_NaN();
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) {
@@ -38,145 +82,164 @@ int wholeNumberOf(const std::string& text, const std::string& option) {
   return value;
 }
 
+// "2,1" -> 2 and 1: two single digits.
+void readDigits(BatchRequest& r, const std::string& digits) {
+  const auto comma = digits.find(',');
+  const std::string first = digits.substr(0, comma);
+  const std::string second = comma == std::string::npos ? "" : digits.substr(comma + 1);
+  if (first.size() != 1 || second.size() != 1 ||
+      !std::isdigit(static_cast<unsigned char>(first[0])) ||
+      !std::isdigit(static_cast<unsigned char>(second[0]))) {
+    throw RangeError{"--digits takes two digit counts such as 2,1, not '" + digits + "'"};
+  }
+  r.firstDigits = first[0] - '0';
+  r.secondDigits = second[0] - '0';
+}
+
+Family familyOf(SheetKind kind) {
+  switch (kind) {
+    case SheetKind::Whole:
+      return Family::Whole;
+    case SheetKind::Integer:
+      return Family::Integer;
+    case SheetKind::Decimal:
+      return Family::Decimal;
+    case SheetKind::Fraction:
+      break;
+  }
+  return Family::Fraction;
+}
+
+// "--count takes a multiple of 3 from 3 to 99"; the digits name the number they count, and a
+// range that depends on another answer gives its rule too ("the first number has 2 to 3
+// digits (2 to 4, or 2 to 3 with 3 places)").
+std::string rangeMessage(const Question& question, const BadAnswer& bad,
+                         const std::string& digitsText) {
+  const std::string rule =
+      question.rule == bad.rangeWords ? "" : " (" + std::string(question.rule) + ")";
+  switch (bad.id) {
+    case QuestionId::FirstDigits:
+      return "--digits " + digitsText + ": the first number has " + bad.rangeWords + " digits" +
+             rule;
+    case QuestionId::SecondDigits:
+      return "--digits " + digitsText + ": the second number has " + bad.rangeWords + " digits" +
+             rule;
+    default:
+      return "--" + std::string(bad.option) + " takes " + bad.rangeWords + rule;
+  }
+}
+
+// Every answer checked against the family's own questions, as its dialogue checks them.
 void checkRequest(const BatchRequest& r, const std::string& digitsText) {
-  const bool usesDigits = r.kind != SheetKind::Fraction;
-  if (usesDigits) {
-    const int lowest = r.kind == SheetKind::Integer ? 1 : 2;
-    const int highest = r.kind == SheetKind::Decimal && r.places == 3 ? 3 : 4;
-    if (r.firstDigits < lowest || r.firstDigits > highest) {
-      throw RangeError{"--digits " + digitsText + ": the first number has " +
-                       std::to_string(lowest) + " to " + std::to_string(highest) + " digits" +
-                       (r.kind == SheetKind::Decimal && r.places == 3 ? " with 3 places" : "")};
-    }
-    if (r.secondDigits < 1 || r.secondDigits > r.firstDigits) {
-      throw RangeError{"--digits " + digitsText + ": the second number has 1 to " +
-                       std::to_string(r.firstDigits) + " digits"};
-    }
-  }
-  if (r.kind == SheetKind::Decimal && (r.places < 1 || r.places > 3)) {
-    throw RangeError{"--places takes 1 to 3"};
-  }
-  if (r.kind == SheetKind::Fraction) {
-    const double d = numberOf(r.maxDenominator, "--max-denominator");
-    if (!(d >= 10 && d <= 50)) throw RangeError{"--max-denominator takes 10 to 50"};
-    const double n = numberOf(r.maxNumerator, "--max-numerator");
-    if (!(n >= 10 && n <= d)) {
-      throw RangeError{"--max-numerator takes 10 to the largest denominator (" + r.maxDenominator +
-                       ")"};
+  const FamilyQuestions& questions = questionsOf(familyOf(r.kind));
+  SheetAnswers answers;
+  answers.places = r.places;
+  answers.firstDigits = r.firstDigits;
+  answers.secondDigits = r.secondDigits;
+  for (const Question& question : questions.questions) {
+    if (question.id == QuestionId::MaxDenominator) {
+      answers.maxDenominator = typedAnswer(r.maxDenominator, "--max-denominator");
+    } else if (question.id == QuestionId::MaxNumerator) {
+      answers.maxNumerator = typedAnswer(r.maxNumerator, "--max-numerator");
+    } else if (question.id == QuestionId::Count) {
+      answers.count = typedAnswer(r.count, "--count");
     }
   }
-  const double count = numberOf(r.count, "--count");
-  if (!(count >= 3 && count <= 99) || toWhole(count) % 3 != 0) {
-    throw RangeError{"--count takes a multiple of 3 from 3 to 99"};
+  if (const std::optional<BadAnswer> bad = questions.firstBadAnswer(answers)) {
+    throw RangeError{rangeMessage(questions.question(bad->id), *bad, digitsText)};
   }
   if (r.sheets < 1 || r.sheets > 1000) {
     throw RangeError{"--sheets takes 1 to 1000 (every sheet of a set has its own number)"};
   }
 }
 
+// The rule of one question of every family that asks it, for a help text:
+// "whole 2 to 4, integer 1 to 4, decimal 2 to 4, or 2 to 3 with 3 places".
+std::string rulesOf(QuestionId id) {
+  std::string text;
+  for (const auto& [word, kind] : kKinds) {
+    const FamilyQuestions& questions = questionsOf(familyOf(kind));
+    for (const Question& question : questions.questions) {
+      if (question.id != id) continue;
+      text += (text.empty() ? "" : "; ") + word + " " + std::string(question.rule);
+    }
+  }
+  return text;
+}
+
+// The rule of a question every family that asks it asks alike: "a multiple of 3 from 3 to 99".
+std::string ruleOf(QuestionId id) {
+  for (const auto& [word, kind] : kKinds) {
+    for (const Question& question : questionsOf(familyOf(kind)).questions) {
+      if (question.id == id) return std::string(question.rule);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
-ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv) {
-  CLI::App app{"Makes sheets without the screen: a worksheet and its answer key each.",
-               "tabulon sheet"};
-  const std::map<std::string, SheetKind> kinds = {{"whole", SheetKind::Whole},
-                                                  {"integer", SheetKind::Integer},
-                                                  {"decimal", SheetKind::Decimal},
-                                                  {"fraction", SheetKind::Fraction}};
-  const std::map<std::string, Operation> operations = {{"add", Operation::Add},
-                                                       {"subtract", Operation::Subtract},
-                                                       {"multiply", Operation::Multiply},
-                                                       {"divide", Operation::Divide}};
-  BatchCommand command;
-  BatchRequest& r = command.request;
-  std::string digits = "2,1";
-  std::optional<std::string> seedText;
-  std::optional<std::string> printer;
-  std::optional<std::string> paper;
-  std::string sheets = std::to_string(r.sheets);
-  std::string places = std::to_string(r.places);
-  std::string kind;
-  std::string operation;
-  app.add_option("KIND", kind, "whole, integer, decimal or fraction")
+CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments) {
+  CLI::App* sheet = app.add_subcommand(
+      "sheet", "Makes sheets without the screen: a worksheet and its answer key each.");
+  // --printer, --paper and --seed belong to the program and are taken here too.
+  sheet->fallthrough();
+  BatchRequest& r = arguments.request;
+  sheet->add_option("KIND", r.kind, wordList(kKinds))
       ->required()
-      ->check(CLI::IsMember({"whole", "integer", "decimal", "fraction"}));
-  app.add_option("OPERATION", operation, "add, subtract, multiply or divide")
+      ->transform(wordOf(kKinds))
+      ->type_name("KIND");
+  sheet->add_option("OPERATION", r.operation, wordList(kOperations))
       ->required()
-      ->check(CLI::IsMember({"add", "subtract", "multiply", "divide"}));
-  app.add_option("--digits", digits,
-                 "digits of the first and second number, A,B (whole 2-4, integer 1-4, decimal "
-                 "2-4 or 2-3 with 3 places; B from 1 to A)")
+      ->transform(wordOf(kOperations))
+      ->type_name("OPERATION");
+  sheet
+      ->add_option("--digits", arguments.digits,
+                   "digits of the first and second number, A,B (" +
+                       rulesOf(QuestionId::FirstDigits) + "; B " +
+                       ruleOf(QuestionId::SecondDigits) + ")")
       ->capture_default_str()
       ->type_name("A,B");
-  app.add_option("--places", places, "decimal places, 1 to 3")
+  sheet->add_option("--places", arguments.places, "decimal places, " + ruleOf(QuestionId::Places))
       ->capture_default_str()
       ->type_name("P");
-  app.add_option("--max-denominator", r.maxDenominator, "fractions: largest denominator, 10 to 50")
+  sheet
+      ->add_option(
+          "--max-denominator", r.maxDenominator,
+          "fractions: denominators below D, for D from " + ruleOf(QuestionId::MaxDenominator))
       ->capture_default_str()
       ->type_name("D");
-  app.add_option("--max-numerator", r.maxNumerator,
-                 "fractions: largest numerator, 10 to the largest denominator")
+  sheet
+      ->add_option("--max-numerator", r.maxNumerator,
+                   "fractions: numerators below N, for N from " + ruleOf(QuestionId::MaxNumerator))
       ->capture_default_str()
       ->type_name("N");
-  app.add_option("--count", r.count, "problems on a sheet, a multiple of 3 from 3 to 99")
+  sheet
+      ->add_option("--count", r.count,
+                   "problems on a sheet, " + ruleOf(QuestionId::Count) +
+                       "; a count such as 12.5 or 98.6 is rounded as the dialogue rounds it (to "
+                       "12, to 99)")
       ->capture_default_str()
       ->type_name("N");
-  app.add_option("--sheets", sheets, "sheets to make, 1 to 1000, each with its own seed and number")
+  sheet
+      ->add_option("--sheets", arguments.sheets,
+                   "sheets to make, 1 to 1000, each with its own seed and number")
       ->capture_default_str()
       ->type_name("K");
-  app.add_option("--seed", seedText, "seed of the first sheet (default: from the clock)")
-      ->type_name("S");
-  app.add_option("--printer", printer, "where the sheets go (see tabulon --help)")
-      ->type_name("DEST");
-  app.add_option("--paper", paper, "letter or a4")->type_name("letter|a4");
+  return sheet;
+}
 
-  ParsedBatchLine result;
+std::optional<std::string> readSheetArguments(SheetArguments& arguments) {
+  BatchRequest& r = arguments.request;
   try {
-    app.parse(argc - 1, argv + 1);
-  } catch (const CLI::CallForHelp&) {
-    result.output = app.help();
-    return result;
-  } catch (const CLI::ParseError& e) {
-    result.exitStatus = 2;
-    result.error = oneLine(std::string("tabulon sheet: ") + e.what());
-    return result;
-  }
-  r.kind = kinds.at(kind);
-  r.operation = operations.at(operation);
-  try {
-    const auto comma = digits.find(',');
-    const std::string first = digits.substr(0, comma);
-    const std::string second = comma == std::string::npos ? "" : digits.substr(comma + 1);
-    if (first.size() != 1 || second.size() != 1 ||
-        !std::isdigit(static_cast<unsigned char>(first[0])) ||
-        !std::isdigit(static_cast<unsigned char>(second[0]))) {
-      throw RangeError{"--digits takes two digit counts such as 2,1, not '" + digits + "'"};
-    }
-    r.places = wholeNumberOf(places, "--places");
-    r.sheets = wholeNumberOf(sheets, "--sheets");
-    r.firstDigits = first[0] - '0';
-    r.secondDigits = second[0] - '0';
-    checkRequest(r, digits);
+    readDigits(r, arguments.digits);
+    r.places = wholeNumberOf(arguments.places, "--places");
+    r.sheets = wholeNumberOf(arguments.sheets, "--sheets");
+    checkRequest(r, arguments.digits);
   } catch (const RangeError& e) {
-    result.exitStatus = 2;
-    result.error = oneLine("tabulon sheet: " + e.message);
-    return result;
+    return e.message;
   }
-  if (seedText) {
-    const std::optional<std::uint64_t> seed = seedValue(*seedText);
-    if (!seed) {
-      result.exitStatus = 2;
-      result.error = oneLine("tabulon sheet: --seed takes " + std::string(kSeedRange) + ", not '" +
-                             *seedText + "'");
-      return result;
-    }
-    command.seedGiven = true;
-    r.seed = *seed;
-  }
-  command.printer = printer;
-  command.paper = paper;
-  result.command = command;
-  return result;
+  return std::nullopt;
 }
 
 }  // namespace tabulon

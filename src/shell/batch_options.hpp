@@ -1,34 +1,37 @@
 #pragma once
-// The batch command line:
+// The sheet subcommand of the command line (batch mode):
 //   tabulon sheet KIND OPERATION [--digits A,B] [--places P] [--max-denominator D]
-//                 [--max-numerator N] [--count N] [--sheets K] [--seed S]
-//                 [--printer DEST] [--paper letter|a4]
+//                 [--max-numerator N] [--count N] [--sheets K]
+//                 [--printer DEST] [--paper letter|a4] [--seed S]
 // KIND is whole, integer, decimal or fraction; OPERATION add, subtract, multiply or
-// divide. Each value has the dialogue's range; one outside it gets one line naming the
-// range, and exit status 2.
+// divide. --printer, --paper and --seed are the program's own options (options.hpp), taken
+// after "sheet" too. Each value has the dialogue's range; one outside it gets one line
+// naming the range, and exit status 2.
 
 #include <optional>
 #include <string>
 
 #include "shell/batch.hpp"
 
+namespace CLI {
+class App;
+}
+
 namespace tabulon {
 
-struct BatchCommand {
-  BatchRequest request;
-  bool seedGiven = false;
-  std::optional<std::string> printer;  // --printer, when given
-  std::optional<std::string> paper;    // --paper, when given
+// The subcommand's values as typed, until they are read and checked.
+struct SheetArguments {
+  BatchRequest request;  // the kind, the operation and the texts the dialogue is answered with
+  std::string digits = "2,1";
+  std::string places = "2";
+  std::string sheets = "1";
 };
 
-struct ParsedBatchLine {
-  std::optional<BatchCommand> command;  // nothing: the program ends with exitStatus at once
-  int exitStatus = 0;
-  std::string output;  // help text for stdout
-  std::string error;   // one line for stderr
-};
+// Adds the sheet subcommand to the program's command line; its values land in arguments.
+CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments);
 
-// argv[0] is the program, argv[1] "sheet".
-ParsedBatchLine parseBatchCommandLine(int argc, const char* const* argv);
+// Reads the typed numbers into arguments.request and checks them against the dialogue's
+// ranges: nothing when all is well, else the one line that names the range.
+std::optional<std::string> readSheetArguments(SheetArguments& arguments);
 
 }  // namespace tabulon

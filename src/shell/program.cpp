@@ -9,6 +9,7 @@
 #include "families/fraction/run_fractions.hpp"
 #include "families/integer/run_integers.hpp"
 #include "families/whole/run_whole_numbers.hpp"
+#include "shell/one_line.hpp"
 #include "shell/screens.hpp"
 #include "worksheet/layout.hpp"
 #include "worksheet/operands.hpp"
@@ -28,7 +29,7 @@ void drawMenu(Console& console, const std::string& header) {
   console.moveCursor(1, centredColumn(header.size()));
   console.printText(header);
   useBannerColours(console);
-  printCentred(console, 3, " Tabulon 2.2 ");
+  printCentred(console, 3, std::string(" Tabulon ") + kScreensRelease + " ");
   useScreenColours(console);
   console.moveCursor(5, 16);
   console.printText(" Select the type of numbers: ");
@@ -109,7 +110,8 @@ RunResult runProgram(Session& session) {
   } catch (const FatalError& error) {
     Console& console = session.console;
     if (console.cursorColumn() > 1) console.lineEnd();
-    console.printText(error.what() + std::string(" in ") + error.where());
+    // The place may hold a queue name or path as typed: its control bytes show as "?".
+    console.printText(oneLine(error.what() + std::string(" in ") + error.where()));
     console.printText("Hit any key to return to system", PrintEnding::Continue);
     try {
       session.keyboard.readKey();

@@ -20,7 +20,7 @@ std::string centredIn(const std::string& text, std::size_t width) {
 void printBoxLine(Console& console, int row, int column, const std::string& text) {
   console.moveCursor(row, column);
   console.printText(text, PrintEnding::Continue);
-  console.setColours(4, 0, 1);
+  setColours(console, Colour::Red, Colour::Black, Colour::Blue);
   console.printText(" ");
   usePanelColours(console);
 }
@@ -38,7 +38,7 @@ void drawAddressBox(Console& console, int top, int column, std::size_t width,
   printBoxLine(console, top + 2, column, centredIn("P.O. Box 2210", width));
   printBoxLine(console, top + 3, column, centredIn("Fresno, California 93745", width));
   printBoxLine(console, top + 4, column, blank);
-  console.setColours(4, 0, 1);
+  setColours(console, Colour::Red, Colour::Black, Colour::Blue);
   console.moveCursor(top + 5, column + 1);
   console.printText(blank);
 }
@@ -62,7 +62,7 @@ void showTitleScreen(Session& session) {
   const std::string rule(kCreditLine.size() + 12, kUpperHalfBlock);
   console.moveCursor(5, creditColumn - 6);
   console.printText(rule);
-  printCentred(console, 7, "TABULON 2.2");
+  printCentred(console, 7, std::string("TABULON ") + kScreensRelease);
   printCentred(console, 9, siteLine);
   console.moveCursor(11, creditColumn - 6);
   console.printText(rule);
@@ -103,7 +103,7 @@ void showClosingScreen(Session& session) {
     console.moveCursor(f.row, f.column);
     useBrightColours(console);
     console.printText(f.label, PrintEnding::Continue);
-    console.setColours(8, 7);
+    setColours(console, Colour::DarkGrey, Colour::White);
     console.printText(f.value);
   }
 

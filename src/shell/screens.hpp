@@ -8,6 +8,10 @@
 
 namespace tabulon {
 
+// The release the screens show ("TABULON 2.2"); --version names it beside the program's
+// own version.
+inline constexpr const char* kScreensRelease = "2.2";
+
 void showTitleScreen(Session& session);
 void showClosingScreen(Session& session);
 

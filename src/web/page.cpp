@@ -4,6 +4,9 @@
 #include <span>
 #include <utility>
 
+#include "families/family_rules.hpp"
+#include "shell/batch_options.hpp"
+
 namespace tabulon {
 namespace {
 
@@ -28,14 +31,37 @@ constexpr Choice kKeyOrders[] = {{"", "As batch mode orders them"},
                                  {"last", "All worksheets, then all keys"},
                                  {"apart", "Keys in a file of their own"}};
 
-// The questions only some kinds ask, and the kinds that ask them.
-const std::vector<std::pair<std::string, std::vector<SheetKind>>>& familyOnly() {
-  static const std::vector<std::pair<std::string, std::vector<SheetKind>>> only = {
-      {"digits", {SheetKind::Whole, SheetKind::Integer, SheetKind::Decimal}},
-      {"places", {SheetKind::Decimal}},
-      {"max-denominator", {SheetKind::Fraction}},
-      {"max-numerator", {SheetKind::Fraction}}};
-  return only;
+Family familyOf(SheetKind kind) {
+  switch (kind) {
+    case SheetKind::Whole:
+      return Family::Whole;
+    case SheetKind::Integer:
+      return Family::Integer;
+    case SheetKind::Decimal:
+      return Family::Decimal;
+    case SheetKind::Fraction:
+      break;
+  }
+  return Family::Fraction;
+}
+
+// What the page calls a parameter, and what it holds when the box is left as it came: the
+// batch command line's own default.
+struct FieldText {
+  const char* name;
+  const char* label;
+  std::string initial;
+};
+
+const std::vector<FieldText>& fieldTexts() {
+  static const SheetArguments defaults;
+  static const std::vector<FieldText> texts = {
+      {"digits", "Digits of the two numbers", defaults.digits},
+      {"places", "Decimal places", defaults.places},
+      {"max-denominator", "Denominators below", defaults.request.maxDenominator},
+      {"max-numerator", "Numerators below", defaults.request.maxNumerator},
+      {"count", "Problems on a sheet", defaults.request.count}};
+  return texts;
 }
 
 const char* kindName(SheetKind kind) {
@@ -85,7 +111,7 @@ std::string selectField(const PageState& state, const std::string& name, const s
          error.html + "</div>";
 }
 
-std::string textField(const PageState& state, const Question& question, bool shown,
+std::string textField(const PageState& state, const FormQuestion& question, bool shown,
                       const std::string& rangeData) {
   const FieldError error = errorFor(state, question.name);
   const std::string& name = question.name;
@@ -140,34 +166,43 @@ std::optional<SheetKind> sheetKindNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// The ranges restate batch mode's checks (batch_options.cpp) until the families hold them
-// in a table of their own; this is the one place the web says them.
-std::vector<Question> familyQuestions(SheetKind kind) {
-  std::vector<Question> questions;
-  switch (kind) {
-    case SheetKind::Whole:
-      questions.push_back({"digits", "Digits of the two numbers",
-                           "first 2 to 4, second 1 to the first, as 3,2", "2,1"});
-      break;
-    case SheetKind::Integer:
-      questions.push_back({"digits", "Digits of the two numbers",
-                           "first 1 to 4, second 1 to the first, as 3,2", "2,1"});
-      break;
-    case SheetKind::Decimal:
-      questions.push_back({"places", "Decimal places", "1 to 3", "2"});
-      questions.push_back({"digits", "Digits of the two numbers",
-                           "first 2 to 4 (2 to 3 with 3 places), second 1 to the first, as 3,2",
-                           "2,1"});
-      break;
-    case SheetKind::Fraction:
-      questions.push_back({"max-denominator", "Denominators below",
-                           "10 to 50 (denominators 2 up to one less)", "12"});
-      questions.push_back(
-          {"max-numerator", "Largest numerator", "10 to the denominator limit", "10"});
-      break;
+std::vector<FormQuestion> familyQuestions(SheetKind kind) {
+  std::vector<FormQuestion> questions;
+  for (const Question& question : questionsOf(familyOf(kind)).questions) {
+    const std::string name(question.option);
+    const std::string rule(question.rule);
+    // The two numbers' digits are one box, typed as A,B.
+    if (question.id == QuestionId::SecondDigits) {
+      for (FormQuestion& asked : questions) {
+        if (asked.name == name) asked.range += "; the second " + rule + ", as 3,2";
+      }
+      continue;
+    }
+    FormQuestion form{name, name,
+                      question.id == QuestionId::FirstDigits ? "the first " + rule : rule, ""};
+    for (const FieldText& text : fieldTexts()) {
+      if (name == text.name) {
+        form.label = text.label;
+        form.initial = text.initial;
+      }
+    }
+    questions.push_back(form);
   }
-  questions.push_back({"count", "Problems on a sheet", "a multiple of 3 from 3 to 99", "12"});
   return questions;
+}
+
+std::vector<SheetKind> kindsAsking(const std::string& name) {
+  std::vector<SheetKind> kinds;
+  for (const SheetKind kind :
+       {SheetKind::Whole, SheetKind::Integer, SheetKind::Decimal, SheetKind::Fraction}) {
+    for (const Question& question : questionsOf(familyOf(kind)).questions) {
+      if (question.option == name) {
+        kinds.push_back(kind);
+        break;
+      }
+    }
+  }
+  return kinds;
 }
 
 PageState pageStateFor(const QueryParameters& query) {
@@ -202,25 +237,21 @@ std::string renderPage(const PageState& state) {
       "<p class=\"no-script\"><button type=\"submit\" formaction=\"/\" id=\"show-questions\">"
       "Show the questions for this kind</button></p>";
   // Every family's questions are on the page; those of other kinds are hidden and left out
-  // of the form until the kind changes.
+  // of the form until the kind changes. A question every kind asks (the count) comes last.
   std::vector<std::string> done;
   for (const SheetKind kind : {state.kind, SheetKind::Whole, SheetKind::Integer, SheetKind::Decimal,
                                SheetKind::Fraction}) {
-    for (const Question& question : familyQuestions(kind)) {
-      if (question.name == "count" ||
-          std::find(done.begin(), done.end(), question.name) != done.end()) {
+    for (const FormQuestion& question : familyQuestions(kind)) {
+      const std::vector<SheetKind> asking = kindsAsking(question.name);
+      if (asking.size() == 4 || std::find(done.begin(), done.end(), question.name) != done.end()) {
         continue;
       }
       done.push_back(question.name);
       std::string data;
-      const auto& only = familyOnly();
-      const auto asked = std::find_if(only.begin(), only.end(), [&](const auto& entry) {
-        return entry.first == question.name;
-      });
       std::string kinds;
-      for (const SheetKind k : asked->second) {
+      for (const SheetKind k : asking) {
         kinds += std::string(kinds.empty() ? "" : " ") + kindName(k);
-        for (const Question& q : familyQuestions(k)) {
+        for (const FormQuestion& q : familyQuestions(k)) {
           if (q.name == question.name) {
             data += std::string(" data-range-") + kindName(k) + "=\"" + htmlEscaped(q.range) + "\"";
           }
@@ -230,7 +261,9 @@ std::string renderPage(const PageState& state) {
       html += textField(state, question, kind == state.kind, data);
     }
   }
-  html += textField(state, familyQuestions(state.kind).back(), true, "");
+  for (const FormQuestion& question : familyQuestions(state.kind)) {
+    if (kindsAsking(question.name).size() == 4) html += textField(state, question, true, "");
+  }
   html += "</fieldset><fieldset><legend>Paper</legend>";
   if (offers(state, "style")) {
     html += selectField(state, "style", "Page style", kStyles, "");
@@ -242,7 +275,9 @@ std::string renderPage(const PageState& state) {
             "><label for=\"large\">Large print for the youngest</label></div>";
   }
   html += selectField(state, "paper", "Paper", kPapers, "");
-  html += textField(state, {"sheets", "How many sheets", "1 to 100, each with its own number", "1"},
+  html += textField(state,
+                    {"sheets", "How many sheets",
+                     "1 to " + std::to_string(kMostWebSheets) + ", each with its own number", "1"},
                     true, "");
   if (offers(state, "keys")) {
     html += selectField(state, "keys", "Answer keys", kKeyOrders, "");

@@ -16,17 +16,21 @@ namespace tabulon {
 
 std::string htmlEscaped(std::string_view text);
 
-// One question of the form: its parameter, its label, the range it takes for a kind, and
-// the value the batch command line takes when it is not given.
-struct Question {
+// One question of the form: its parameter, its label, the range it takes for a kind (the
+// family's own rule), and the value the batch command line takes when it is not given.
+struct FormQuestion {
   std::string name;
   std::string label;
   std::string range;
   std::string initial;
 };
 
-// The questions a kind asks, in order; the ranges are the batch command line's.
-std::vector<Question> familyQuestions(SheetKind kind);
+// The questions a kind asks, in the order its dialogue asks them, read from its family's
+// table of questions (families/family_rules.hpp).
+std::vector<FormQuestion> familyQuestions(SheetKind kind);
+
+// The kinds that ask the question of a parameter ("places": decimal).
+std::vector<SheetKind> kindsAsking(const std::string& name);
 
 // What the page shows: the values asked for, a message beside a field, and the options
 // the batch command line of this build takes (style, large, keys, duplex).

@@ -19,26 +19,19 @@
 #include <vector>
 
 #include "devices/site_file.hpp"
-#include "shell/batch_options.hpp"
+#include "shell/listen_address.hpp"
+#include "shell/options.hpp"
 
 namespace tabulon {
-
-struct ListenAddress {
-  std::string host = "127.0.0.1";
-  int port = 8417;
-  std::string text() const;  // "127.0.0.1:8417", "[::1]:8417"
-};
-
-// "127.0.0.1:8417", "0.0.0.0:80", "[::1]:8417"; nothing for anything else.
-std::optional<ListenAddress> listenAddressNamed(std::string_view text);
 
 struct ServeOptions {
   ListenAddress listen;
   std::vector<std::string> allowedHosts;  // --allow-host, names a school's clients use
   // The print destination's name ("lp:QUEUE") and what sends a sheet there, returning the
   // words that say it went ("request id is class-12"); no print button without it.
+  using Printing = std::function<std::string(const Options&)>;
   std::optional<std::string> printer;
-  std::function<std::string(const BatchCommand&)> print;
+  Printing print;
   int requestsAtOnce = 4;       // worked at once; more get 503
   int connectionThreads = 8;    // the server's threads, idle keep-alive ones included
   int waitingConnections = 32;  // accepted, waiting for a thread; then the kernel's backlog

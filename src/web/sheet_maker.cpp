@@ -18,20 +18,22 @@ namespace {
 class MemoryPdfPort : public PdfFilePort {
  public:
   explicit MemoryPdfPort(PdfOptions options) : PdfFilePort({}, std::move(options)) {}
+  ~MemoryPdfPort() override {
+    try {
+      finish();
+    } catch (...) {
+      // A set that failed is never sent; nothing is left to tell.
+    }
+  }
+  MemoryPdfPort(const MemoryPdfPort&) = delete;
+  MemoryPdfPort& operator=(const MemoryPdfPort&) = delete;
+
   const std::string& pdf() const { return pdf_; }
 
  private:
-  std::string save(const std::string& pdf) override {
-    pdf_ = pdf;
-    return {};
-  }
+  void store(const std::string& pdf) override { pdf_ = pdf; }
   std::string pdf_;
 };
-
-PaperSize paperOf(const BatchCommand& command) {
-  if (!command.paper) return PaperSize::Letter;
-  return paperSizeNamed(*command.paper).value_or(PaperSize::Letter);
-}
 
 // One sheet's printer bytes, kept whole.
 class BytesPort : public PrinterPort {
@@ -84,32 +86,33 @@ bool holdsKeyTitle(const Page& page) {
 
 }  // namespace
 
-MadeSheet makeSheetPdf(const BatchCommand& command, SiteFile& site) {
+MadeSheet makeSheetPdf(const Options& command, SiteFile& site) {
   // As batch mode's PDF file: each sheet's keywords name the seed it was drawn from.
   PdfOptions options;
-  options.paper = paperOf(command);
+  options.paper = command.paper;
   MemoryPdfPort port(options);
-  port.setKeywords("seed " + std::to_string(command.request.seed));
-  runBatch(command.request, site, port, [&](const BatchSheet& sheet, int) {
+  port.setKeywords("seed " + std::to_string(command.batch->seed));
+  runBatch(*command.batch, site, port, [&](const BatchSheet& sheet, int) {
     port.setKeywords("seed " + std::to_string(sheet.seed + 1));
   });
+  port.finish();
   MadeSheet made;
   made.pdf = port.pdf();
-  if (command.request.sheets == 1) {
+  if (command.batch->sheets == 1) {
     const std::string number = port.saved().empty() ? "" : port.saved().front().sheetNumber;
     made.fileName = number.empty() ? "sheet.pdf" : "sheet-" + number + ".pdf";
   } else {
-    made.fileName = "class-" + std::to_string(command.request.sheets) + "-sheets.pdf";
+    made.fileName = "class-" + std::to_string(command.batch->sheets) + "-sheets.pdf";
   }
   return made;
 }
 
-std::string previewSvg(const BatchCommand& command, SiteFile& site, PreviewPart part) {
-  BatchRequest request = command.request;
+std::string previewSvg(const Options& command, SiteFile& site, PreviewPart part) {
+  BatchRequest request = *command.batch;
   request.sheets = 1;
   BytesPort port;
   runBatch(request, site, port, [](const BatchSheet&, int) {});
-  const PaperSize paper = paperOf(command);
+  const PaperSize paper = command.paper;
   const std::vector<Page> pages = layOutPages(port.bytes(), linesPerPage(paper));
   const auto key = std::find_if(pages.begin(), pages.end(), holdsKeyTitle);
   const Page* page = nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "devices/site_file.hpp"
-#include "shell/batch_options.hpp"
+#include "shell/options.hpp"
 
 namespace tabulon {
 
@@ -17,12 +17,12 @@ struct MadeSheet {
 
 // The command's sheets as one PDF, seed given. Throws FatalError as batch mode does (a
 // site file that cannot be read).
-MadeSheet makeSheetPdf(const BatchCommand& command, SiteFile& site);
+MadeSheet makeSheetPdf(const Options& command, SiteFile& site);
 
 enum class PreviewPart { Worksheet, Key };
 
 // The first page of the first sheet's worksheet or answer key as an SVG picture of the
 // paper, drawn from the same page model and geometry as the PDF.
-std::string previewSvg(const BatchCommand& command, SiteFile& site, PreviewPart part);
+std::string previewSvg(const Options& command, SiteFile& site, PreviewPart part);
 
 }  // namespace tabulon

@@ -94,10 +94,10 @@ std::variant<std::vector<std::string>, WebRefusal> batchArguments(const QueryPar
   return arguments;
 }
 
-ParsedBatchLine parseBatchArguments(const std::vector<std::string>& arguments) {
+ParsedCommandLine parseBatchArguments(const std::vector<std::string>& arguments) {
   std::vector<const char*> argv = {"tabulon"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  return parseBatchCommandLine(static_cast<int>(argv.size()), argv.data());
+  return parseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
 SheetAsk askForSheet(const QueryParameters& query) {
@@ -110,21 +110,21 @@ SheetAsk askForSheet(const QueryParameters& query) {
     return ask;
   }
   ask.arguments = std::get<std::vector<std::string>>(std::move(arguments));
-  ParsedBatchLine parsed = parseBatchArguments(ask.arguments);
-  if (!parsed.command) {
+  ParsedCommandLine parsed = parseBatchArguments(ask.arguments);
+  if (!parsed.options || !parsed.options->batch) {
     std::string message = parsed.error.empty() ? "not a sheet" : parsed.error;
     if (message.starts_with(kParserPrefix)) message.erase(0, kParserPrefix.size());
     ask.refusal = WebRefusal{400, message, fieldOf(message)};
     return ask;
   }
-  if (parsed.command->request.sheets > kMostWebSheets) {
+  if (parsed.options->batch->sheets > kMostWebSheets) {
     ask.refusal = WebRefusal{400,
                              "--sheets takes 1 to " + std::to_string(kMostWebSheets) +
                                  " from the web page (more with tabulon sheet)",
                              "sheets"};
     return ask;
   }
-  ask.command = std::move(parsed.command);
+  ask.command = std::move(parsed.options);
   return ask;
 }
 
@@ -132,7 +132,7 @@ bool batchLineTakes(const std::vector<std::string>& options) {
   std::vector<std::string> arguments = {"sheet"};
   arguments.insert(arguments.end(), options.begin(), options.end());
   arguments.insert(arguments.end(), {"--", "whole", "add"});
-  return parseBatchArguments(arguments).command.has_value();
+  return parseBatchArguments(arguments).options.has_value();
 }
 
 std::string urlEncoded(std::string_view text) {

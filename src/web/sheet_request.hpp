@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "shell/batch_options.hpp"
+#include "shell/options.hpp"
 
 namespace tabulon {
 
@@ -35,7 +35,8 @@ struct WebRefusal {
 };
 
 struct SheetAsk {
-  std::optional<BatchCommand> command;  // nothing: refused
+  // The command line's options for the sheets; its batch request is always there.
+  std::optional<Options> command;  // nothing: refused
   WebRefusal refusal;
   std::vector<std::string> arguments;  // the batch command line, from "sheet" on
 };
@@ -45,9 +46,9 @@ struct SheetAsk {
 // default; no seed: a new sheet); the flags (large, duplex) take on, true, 1 or off, false, 0.
 std::variant<std::vector<std::string>, WebRefusal> batchArguments(const QueryParameters& query);
 
-// The one place the web reaches the batch command line's parser: the arguments from
-// "sheet" on, parsed as `tabulon sheet ...` is.
-ParsedBatchLine parseBatchArguments(const std::vector<std::string>& arguments);
+// The one place the web reaches the program's command line: the arguments from "sheet" on,
+// parsed as `tabulon sheet ...` is.
+ParsedCommandLine parseBatchArguments(const std::vector<std::string>& arguments);
 
 // The parameters turned into a checked batch command, or refused.
 SheetAsk askForSheet(const QueryParameters& query);

@@ -10,10 +10,10 @@ int keyValue(const std::string& key) {
   return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
 }
 
-int readDigitCount(Session& session, int low, int high) {
+int readDigitCount(Session& session, const AnswerRange& range) {
   for (;;) {
     const int value = keyValue(session.keyboard.readKey());
-    if (value >= low && value <= high) return value;
+    if (range.holds(value)) return value;
   }
 }
 
@@ -21,7 +21,7 @@ void boxRow(Console& console, int row, const std::string& text) {
   console.moveCursor(row, 55);
   useInverseColours(console);
   console.printText(text, PrintEnding::Continue);
-  console.setColours(0, 0);
+  setColours(console, Colour::Black, Colour::Black);
   console.printText(" ", PrintEnding::Continue);
   useInverseColours(console);
 }
@@ -35,7 +35,7 @@ void boxTop(Console& console, int row) {
 
 void boxBottomShadow(Console& console, int row) {
   console.moveCursor(row, 56);
-  console.setColours(0, 1);
+  setColours(console, Colour::Black, Colour::Blue);
   console.printText(std::string(20, kUpperHalfBlock));
 }
 
@@ -47,6 +47,7 @@ void showRule(Console& console, int row, char block) {
 
 float readProblemCount(Session& session, int row) {
   Console& console = session.console;
+  const AnswerRange range = countQuestion().range(SheetAnswers{});
   for (;;) {
     float count = 0;
     while (count == 0) {
@@ -56,23 +57,19 @@ float readProblemCount(Session& session, int row) {
       console.moveCursor(row, 45);
       count = session.keyboard.readLineSingle();
     }
-    if (count <= 99 && count >= 3 && toWhole(count) % 3 == 0) return count;
+    if (range.holds(count)) return count;
   }
 }
 
-void showCountInBox(Console& console, int row, float problemCount, CountText text) {
+void showCountInBox(Console& console, int row, float problemCount) {
   boxRow(console, row);
   console.moveCursor(row, 60);
-  if (text == CountText::Printed) {
-    console.printText(" (1 - ", PrintEnding::Continue);
-    console.printNumber(problemCount, PrintEnding::Continue);
-    console.printText(")");
-  } else {
-    console.printText(" (1 - " + plainNumberText(problemCount) + ")");
-  }
+  console.printText(" (1 - ", PrintEnding::Continue);
+  console.printNumber(problemCount, PrintEnding::Continue);
+  console.printText(")");
 }
 
-float askProblemCount(Session& session, int questionRow, CountText text) {
+float askProblemCount(Session& session, int questionRow) {
   Console& console = session.console;
   const int answerRow = questionRow + 1;
   showRule(console, questionRow - 1, kLowerHalfBlock);
@@ -82,7 +79,7 @@ float askProblemCount(Session& session, int questionRow, CountText text) {
   console.moveCursor(answerRow, 8);
   console.printText("(Multiples of 3 up to 99)");
   const float count = readProblemCount(session, answerRow);
-  showCountInBox(console, answerRow, count, text);
+  showCountInBox(console, answerRow, count);
   showRule(console, answerRow + 1, kLowerHalfBlock);
   return count;
 }

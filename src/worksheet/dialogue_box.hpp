@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "worksheet/questions.hpp"
 #include "worksheet/session.hpp"
 
 namespace tabulon {
@@ -12,8 +13,8 @@ namespace tabulon {
 // The numeric value of a key: a digit's value, 0 for anything else.
 int keyValue(const std::string& key);
 
-// Reads keys without echo until one's value lies from low to high.
-int readDigitCount(Session& session, int low, int high);
+// Reads keys without echo until one's value lies in the range.
+int readDigitCount(Session& session, const AnswerRange& range);
 
 // One row of the example box: 20 cells black on grey (or the text given) and the shadow
 // cell after them; the box colours stay current.
@@ -29,21 +30,17 @@ void boxBottomShadow(Console& console, int row);
 void showRule(Console& console, int row, char block);
 
 // The count of problems: the field at column 44 of the row is cleared and a number read
-// at column 45 until it is 3 to 99 and its nearest whole number a multiple of 3. The count
+// at column 45 until it is in the count's range (a multiple of 3 from 3 to 99). The count
 // keeps the value as typed (6.4 stays 6.4).
 float readProblemCount(Session& session, int row);
 
-// How the count stands in the box: its plain text, " (1 -  12)", or printed as a number
-// item with its trailing blank, " (1 -  12 )" (the decimal family's box).
-enum class CountText { Plain, Printed };
-
-// The count in the box as " (1 - " count ")" from column 60 of a fresh box row.
-void showCountInBox(Console& console, int row, float problemCount,
-                    CountText text = CountText::Plain);
+// The count in the box from column 60 of a fresh box row: " (1 - ", the count printed as
+// a number with its sign place and trailing blank, ")": " (1 -  12 )".
+void showCountInBox(Console& console, int row, float problemCount);
 
 // The count question of every dialogue: a rule above it, "Problems you want?" on the
 // question row, the hint and the answer field on the row below, the count shown in the
 // box, and a rule under it. Returns the count as typed.
-float askProblemCount(Session& session, int questionRow, CountText text = CountText::Plain);
+float askProblemCount(Session& session, int questionRow);
 
 }  // namespace tabulon

@@ -5,18 +5,22 @@
 #include "worksheet/dialogue_box.hpp"
 #include "worksheet/digit_family.hpp"
 #include "worksheet/operands.hpp"
+#include "worksheet/redraw.hpp"
 
 namespace tabulon {
 namespace {
 
-constexpr int kCountRow = 10;
+using Rows = DigitDialogueRows;
 
 // An example number with exactly this many digits, its last digit in column 67.
 void showExampleNumber(Session& session, int row, int digits) {
-  std::string text;
-  do {
-    text = numberString(randomDigits(session, digits));
-  } while (static_cast<int>(text.size()) != digits + 1);
+  const std::string text = drawExample(
+      [&]() -> std::optional<std::string> {
+        std::string drawn = numberString(randomDigits(session, digits));
+        if (static_cast<int>(drawn.size()) == digits + 1) return drawn;
+        return std::nullopt;
+      },
+      "runDigitDialogue");
   session.console.moveCursor(row, 67 - digits);
   session.console.printText(text);
 }
@@ -30,43 +34,44 @@ void runDigitDialogue(Session& session, const DigitFamilyRules& rules, ProblemSe
           ? std::string(1, kDivisionSign)
           : forOperation(rules.operations, problems.OperationCode).operatorText;
 
-  console.moveCursor(5, 5);
-  console.printText("Digits of the first number: (" + std::to_string(rules.minFirstDigits) +
-                    " - 4) ");
-  problems.firstDigits = readDigitCount(session, rules.minFirstDigits, 4);
+  SheetAnswers answers;
+  const AnswerRange first = rules.questions->rangeOf(QuestionId::FirstDigits, answers);
+  console.moveCursor(Rows::kFirst, 5);
+  console.printText("Digits of the first number: " + bracketText(first) + " ");
+  problems.firstDigits = readDigitCount(session, first);
+  answers.firstDigits = problems.firstDigits;
   session.seedRandom();
 
-  showRule(console, 4, kUpperHalfBlock);
-  boxTop(console, 4);
+  showRule(console, Rows::kFirst - 1, kUpperHalfBlock);
+  boxTop(console, Rows::kFirst - 1);
 
-  console.moveCursor(5, 45);
+  console.moveCursor(Rows::kFirst, 45);
   useBannerColours(console);
   console.printNumber(static_cast<std::int16_t>(problems.firstDigits));
-  boxRow(console, 5);
-  showExampleNumber(session, 5, problems.firstDigits);
+  boxRow(console, Rows::kFirst);
+  showExampleNumber(session, Rows::kFirst, problems.firstDigits);
 
   useBrightColours(console);
-  boxRow(console, 6);
-  console.moveCursor(6, 60);
+  boxRow(console, Rows::kSign);
+  console.moveCursor(Rows::kSign, 60);
   console.printText(signText);
   useBrightColours(console);
 
-  console.moveCursor(7, 5);
-  console.printText("Digits of the second number: (1 - " + std::to_string(problems.firstDigits) +
-                    ")");
-  problems.secondDigits = readDigitCount(session, 1, problems.firstDigits);
-  console.moveCursor(7, 45);
+  console.moveCursor(Rows::kSecond, 5);
+  const AnswerRange second = rules.questions->rangeOf(QuestionId::SecondDigits, answers);
+  console.printText("Digits of the second number: " + bracketText(second));
+  problems.secondDigits = readDigitCount(session, second);
+  console.moveCursor(Rows::kSecond, 45);
   useBannerColours(console);
   console.printNumber(static_cast<std::int16_t>(problems.secondDigits));
-  boxRow(console, 7);
-  showExampleNumber(session, 7, problems.secondDigits);
+  boxRow(console, Rows::kSecond);
+  showExampleNumber(session, Rows::kSecond, problems.secondDigits);
 
-  boxRow(console, 8, "      ________      ");
-  boxRow(console, 9);
-  problems.problemCount = askProblemCount(session, kCountRow - 1);
-  problems.count = toWhole(problems.problemCount);
-  boxRow(console, 11);
-  boxBottomShadow(console, 12);
+  boxRow(console, Rows::kSecond + 1, "      ________      ");
+  boxRow(console, Rows::kSecond + 2);
+  problems.count.typed = askProblemCount(session, Rows::kCount - 1);
+  boxRow(console, Rows::kCount + 1);
+  boxBottomShadow(console, Rows::kCount + 2);
   useBrightColours(console);
 }
 

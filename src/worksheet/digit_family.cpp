@@ -2,9 +2,36 @@
 
 #include "worksheet/family_run.hpp"
 #include "worksheet/screens.hpp"
+#include "worksheet/sheet_content_of.hpp"
 #include "worksheet/sheet_run.hpp"
 
 namespace tabulon {
+namespace {
+
+// Each problem's numbers as the worksheet and the key print them.
+std::shared_ptr<const SheetContent> contentOfSheet(const DigitFamilyRules& rules,
+                                                   const ProblemSet& problems,
+                                                   const Pictures& pictures,
+                                                   const SheetPlan& plan) {
+  auto content = contentOf(plan, plainTitleOf(problems.OperationCode, rules.kindName));
+  const bool division = problems.OperationCode == Operation::Divide;
+  for (int i = 1; i <= problems.count.drawn(); ++i) {
+    ProblemContent problem;
+    problem.layout = division ? ProblemLayout::LongDivision : ProblemLayout::Stacked;
+    problem.op = problemOperatorOf(problems.OperationCode);
+    problem.first.text = pictureText(pictures.operandPicture, problems.ProblemFirst[i]);
+    problem.second.text = pictureText(pictures.operandPicture, problems.ProblemSecond[i]);
+    const float answer = problems.ProblemAnswer[i];
+    const bool byPicture = !division || rules.quotientsByPicture;
+    problem.answer.text =
+        byPicture ? pictureText(pictures.answerPicture, answer) : printedText(answer);
+    if (division) problem.remainder = printedText(problems.ProblemRemainder[i]);
+    content->problems.push_back(std::move(problem));
+  }
+  return content;
+}
+
+}  // namespace
 
 void runDigitFamily(Session& session, const DigitFamilyRules& rules) {
   const std::string siteText = enterFamily(session, rules.familyName);
@@ -35,11 +62,11 @@ void printDigitSheet(Session& session, const DigitFamilyRules& rules, const Prob
   const AnswerLayout answers{pictures.answerPicture, rules.keyNumberColumns,
                              rules.keyAnswerColumns};
 
-  SheetPlan plan = sheetPlanOf(siteText, texts.headingSuffix, kDigitDateLine, problems.sheetLabel,
-                               problems.problemCount, problems.count,
-                               std::to_string(problems.firstDigits) + " and " +
-                                   std::to_string(problems.secondDigits) + " digits, " +
-                                   std::to_string(problems.count) + " problems");
+  SheetPlan plan = sheetPlanOf(
+      siteText, texts.headingSuffix, kDigitDateLine, problems.sheetLabel, problems.count,
+      std::to_string(problems.firstDigits) + " and " + std::to_string(problems.secondDigits) +
+          " digits, " + std::to_string(problems.count.drawn()) + " problems");
+  plan.content = contentOfSheet(rules, problems, pictures, plan);
   if (division) {
     useLongDivisionRows(plan, pictures.operandPicture, problems.ProblemFirst,
                         problems.ProblemSecond);

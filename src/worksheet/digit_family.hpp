@@ -12,7 +12,9 @@
 
 #include "devices/printer.hpp"
 #include "worksheet/operation.hpp"
+#include "worksheet/problem_count.hpp"
 #include "worksheet/problem_rows.hpp"
+#include "worksheet/questions.hpp"
 #include "worksheet/session.hpp"
 
 namespace tabulon {
@@ -23,8 +25,7 @@ struct ProblemSet {
   Operation OperationCode = Operation::None;
   int firstDigits = 0;
   int secondDigits = 0;
-  float problemCount = 0;  // as typed: 6.4 stays 6.4
-  int count = 0;           // problems drawn and printed: problemCount rounded
+  ProblemCount count;
   std::string sheetLabel;
   std::vector<float> ProblemFirst;
   std::vector<float> ProblemSecond;
@@ -39,8 +40,10 @@ struct Pictures {
 
 struct DigitFamilyRules {
   std::string familyName;  // on the operation bar
+  std::string kindName;    // in plain words, for the sheet's title: "whole numbers"
   PerOperation<OperationTexts> operations;
-  int minFirstDigits = 2;
+  // The digits of both numbers and the count.
+  const FamilyQuestions* questions = nullptr;
   float firstOfProblemZero = 0;  // what problem 1's first operand must differ from
 
   // One attempt at an operand, using as many random draws as an attempt takes; nothing
@@ -57,6 +60,18 @@ struct DigitFamilyRules {
   std::array<int, 3> keyNumberColumns{};
   std::array<int, 3> keyAnswerColumns{};
   void (*printDivisionKeyRow)(Printer&, const ProblemSet&, const Pictures&, int i) = nullptr;
+  // The division key prints quotients through the answer picture ("1,234"), not as plain
+  // numbers ("1234").
+  bool quotientsByPicture = false;
+};
+
+// Where the dialogue's questions stand; the drawing counts the problems in the count's
+// answer field. The rule and box top are on the row above the first question.
+struct DigitDialogueRows {
+  static constexpr int kFirst = 5;
+  static constexpr int kSign = 6;
+  static constexpr int kSecond = 7;
+  static constexpr int kCount = 10;
 };
 
 // Runs one worksheet of the family, from the operation bar back to the menu.

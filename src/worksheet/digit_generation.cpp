@@ -1,8 +1,6 @@
 // Drawing the problems of the whole-number and integer families.
 #include <cmath>
 
-#include "devices/errors.hpp"
-#include "devices/number_text.hpp"
 #include "worksheet/digit_family.hpp"
 #include "worksheet/family_run.hpp"
 #include "worksheet/operands.hpp"
@@ -12,26 +10,26 @@ namespace tabulon {
 namespace {
 
 constexpr int kRoundsPerFill = 10;
-constexpr int kFillsPerProblem = 20;
 
 // First and second operand of problem i, by the family's rules.
 void drawProblem(Session& session, const DigitFamilyRules& rules, ProblemSet& problems, int i) {
-  for (int fill = 0; fill < kFillsPerProblem; ++fill) {
-    if (fill > 0) fillOperands(session, problems.firstDigits, problems.secondDigits);
-    for (int round = 0; round < kRoundsPerFill; ++round) {
-      const std::optional<float> first = drawWithin(kAttemptsPerOperand, [&] {
-        return rules.tryFirst(session, problems.ProblemFirst[i - 1]);
-      });
-      if (!first) break;
-      const std::optional<float> second =
-          drawWithin(kAttemptsPerOperand, [&] { return rules.trySecond(session, *first); });
-      if (!second) continue;
-      problems.ProblemFirst[i] = *first;
-      problems.ProblemSecond[i] = *second;
-      return;
-    }
-  }
-  throw FatalError("Random numbers exhausted", "generateProblems");
+  drawWithRefills([&] { fillOperands(session, problems.firstDigits, problems.secondDigits); },
+                  [&] {
+                    for (int round = 0; round < kRoundsPerFill; ++round) {
+                      const std::optional<float> first = drawWithin(kAttemptsPerOperand, [&] {
+                        return rules.tryFirst(session, problems.ProblemFirst[i - 1]);
+                      });
+                      if (!first) return false;
+                      const std::optional<float> second = drawWithin(
+                          kAttemptsPerOperand, [&] { return rules.trySecond(session, *first); });
+                      if (!second) continue;
+                      problems.ProblemFirst[i] = *first;
+                      problems.ProblemSecond[i] = *second;
+                      return true;
+                    }
+                    return false;
+                  },
+                  "generateProblems");
 }
 
 float answerOf(const DigitFamilyRules& rules, ProblemSet& problems, int i) {
@@ -55,21 +53,18 @@ float answerOf(const DigitFamilyRules& rules, ProblemSet& problems, int i) {
 }  // namespace
 
 void generateProblems(Session& session, const DigitFamilyRules& rules, ProblemSet& problems) {
-  const auto size = static_cast<std::size_t>(std::max(problems.count, 0) + 1);
-  problems.ProblemFirst.assign(size, 0.0f);
-  problems.ProblemSecond.assign(size, 0.0f);
-  problems.ProblemAnswer.assign(size, 0.0f);
-  problems.ProblemRemainder.assign(size, 0.0f);
+  sizeProblemArrays(problems.count.drawn(), problems.ProblemFirst, problems.ProblemSecond,
+                    problems.ProblemAnswer, problems.ProblemRemainder);
 
   session.seedRandom();
-  problems.sheetLabel = numberString(randomDigits(session, 3));
+  problems.sheetLabel = drawSheetNumber(session);
   fillOperands(session, problems.firstDigits, problems.secondDigits);
 
-  for (int i = 1; i <= problems.count; ++i) {
+  for (int i = 1; i <= problems.count.drawn(); ++i) {
     problems.ProblemFirst[0] = rules.firstOfProblemZero;
     drawProblem(session, rules, problems, i);
     problems.ProblemAnswer[i] = answerOf(rules, problems, i);
-    showProgress(session, 10, i);
+    showProgress(session, DigitDialogueRows::kCount, i);
   }
 }
 

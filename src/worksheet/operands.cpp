@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "devices/number_text.hpp"
+
 namespace tabulon {
 
 void clearOperands(Session& session) {
@@ -13,6 +15,10 @@ float randomDigits(Session& session, int digits) {
   // In double, so that no product rounds up to the power of ten itself.
   return static_cast<float>(
       std::floor(static_cast<double>(session.randomUnit()) * std::pow(10.0, digits)));
+}
+
+std::string drawSheetNumber(Session& session) {
+  return numberString(randomDigits(session, 3));
 }
 
 void fillOperands(Session& session, int firstDigits, int secondDigits) {

@@ -3,6 +3,8 @@
 // fillOperands(d1, d2) draws OperandA(k) then OperandB(k) for k = 1..100 in turn: whole
 // numbers from 0 to 10^d - 1, which may be 0 or have fewer digits than asked for.
 
+#include <string>
+
 #include "worksheet/session.hpp"
 
 namespace tabulon {
@@ -17,5 +19,7 @@ int randomPoolIndex(Session& session);
 int modOf(int a, int b);
 // The whole part of randomUnit times 10^digits.
 float randomDigits(Session& session, int digits);
+// The sheet number as printed, with its sign place: numberString of 0 to 999 (" 417").
+std::string drawSheetNumber(Session& session);
 
 }  // namespace tabulon

@@ -26,7 +26,7 @@ void showWorkingBox(Console& console) {
     console.printText(std::string(39, ' '));
   }
   console.moveCursor(16, 34);
-  console.setColours(30, 4, 1);
+  setColours(console, blinking(Colour::Yellow), Colour::Red, Colour::Blue);
   console.printText(" WORKING... ");
 }
 

@@ -6,6 +6,7 @@
 #include "devices/colours.hpp"
 #include "worksheet/pages.hpp"
 #include "worksheet/screens.hpp"
+#include "worksheet/sheet_content_of.hpp"
 
 namespace tabulon {
 namespace {
@@ -41,10 +42,10 @@ void printFirstKeyHeading(Printer& printer, const SheetPlan& plan) {
   printer.printText("");
 }
 
-void showPrintingStatus(Console& console, int column, int foreground, int background,
+void showPrintingStatus(Console& console, int column, Ink foreground, Colour background,
                         const std::string& text) {
   console.moveCursor(kStatusRow, column, false);
-  console.setColours(foreground, background, 1);
+  setColours(console, foreground, background, Colour::Blue);
   showStatusLine(console, 5, text);
   useBrightColours(console);
 }
@@ -54,13 +55,13 @@ void printWorksheet(Printer& printer, const SheetPlan& plan) {
   if (plan.eliteWorksheet) selectElitePitch(printer);
   int pageNumber = 1;
   bool pageJustEnded = false;
-  for (int i = 1; i <= plan.count; i += kProblemsPerRow) {
+  for (int i = 1; i <= plan.count.drawn(); i += kProblemsPerRow) {
     plan.printWorksheetRow(printer, i);
     pageJustEnded = (i + 2) % plan.problemsPerPage == 0;
     if (pageJustEnded) {
       formFeed(printer);
       ++pageNumber;
-      const bool anotherRowFollows = i + kProblemsPerRow <= plan.count;
+      const bool anotherRowFollows = i + kProblemsPerRow <= plan.count.drawn();
       if (anotherRowFollows) {
         printSheetHeader(printer, plan.worksheetTitle, plan.dateLine, plan.sheetLabel, pageNumber);
       }
@@ -74,7 +75,7 @@ void printKey(Printer& printer, const SheetPlan& plan) {
   printFirstKeyHeading(printer, plan);
   if (plan.eliteKey) selectElitePitch(printer);
   int pageNumber = 1;
-  for (int i = 1; i <= plan.count; i += kProblemsPerRow) {
+  for (int i = 1; i <= plan.count.drawn(); i += kProblemsPerRow) {
     plan.printKeyRow(printer, i);
     if ((i + 2) % plan.answersPerKeyPage == 0) {
       formFeed(printer);
@@ -104,14 +105,13 @@ std::string keyTitleOf(const std::string& headingSuffix) {
 
 SheetPlan sheetPlanOf(const std::string& siteText, const std::string& headingSuffix,
                       const std::string& dateLine, const std::string& sheetLabel,
-                      float problemCount, int count, const std::string& settings) {
+                      ProblemCount count, const std::string& settings) {
   SheetPlan plan;
   plan.siteText = siteText;
   plan.worksheetTitle = worksheetTitleOf(headingSuffix);
   plan.keyTitle = keyTitleOf(headingSuffix);
   plan.dateLine = dateLine;
   plan.sheetLabel = sheetLabel;
-  plan.problemCount = problemCount;
   plan.count = count;
   plan.settings = settings;
   return plan;
@@ -141,21 +141,22 @@ void useAnswerRows(SheetPlan& plan, const AnswerLayout& layout, ValueColumn answ
 void printSheet(Session& session, const SheetPlan& plan) {
   Console& console = session.console;
   Printer& printer = session.printer;
-  std::string sheetNumber = plan.sheetLabel;
-  sheetNumber.erase(0, sheetNumber.find_first_not_of(' '));
+  const std::string sheetNumber = trimmedText(plan.sheetLabel);
 
-  showPrintingStatus(console, plan.worksheetStatusColumn, 30, 5, "Printing out worksheet...");
-  printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings});
+  showPrintingStatus(console, plan.worksheetStatusColumn, blinking(Colour::Yellow), Colour::Magenta,
+                     "Printing out worksheet...");
+  printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings, plan.content});
   printWorksheet(printer, plan);
 
-  session.keyboard.pauseSeconds(worksheetPauseSeconds(plan.problemCount));
-  showPrintingStatus(console, 1, 31, 2, "Printing out answer key...");
+  session.keyboard.pauseSeconds(worksheetPauseSeconds(plan.count.typed));
+  showPrintingStatus(console, 1, blinking(Colour::BrightWhite), Colour::Green,
+                     "Printing out answer key...");
   printKey(printer, plan);
 
-  session.keyboard.pauseSeconds(keyPauseSeconds(plan.problemCount));
+  session.keyboard.pauseSeconds(keyPauseSeconds(plan.count.typed));
   if (plan.picaPauseAfterKey) {
     selectPicaPitch(printer);
-    session.keyboard.pauseSeconds(keyPauseSeconds(plan.problemCount));
+    session.keyboard.pauseSeconds(keyPauseSeconds(plan.count.typed));
   }
   console.moveCursor(kStatusRow, 1, false);
   useBannerColours(console);

@@ -11,10 +11,12 @@
 // when no row follows.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "devices/printer.hpp"
 #include "worksheet/layout.hpp"
+#include "worksheet/problem_count.hpp"
 #include "worksheet/problem_rows.hpp"
 #include "worksheet/session.hpp"
 
@@ -26,9 +28,10 @@ struct SheetPlan {
   std::string keyTitle;        // "ANSWER KEY" and the heading suffix
   std::string dateLine;
   std::string sheetLabel;  // " 417": the sheet number with its sign place
-  float problemCount = 0;  // as typed; the pauses are worked out from it
-  int count = 0;           // the problems drawn and printed: problemCount rounded
-  std::string settings;    // what the sheet was made with, for the print job
+  ProblemCount count;
+  std::string settings;  // what the sheet was made with, for the print job
+  // What the sheet holds, handed to the print job for ports that typeset it themselves.
+  std::shared_ptr<const SheetContent> content;
 
   int worksheetStatusColumn = 1;  // where "Printing out worksheet..." starts on row 23
   int headingBlankLines = 5;      // empty lines after the first worksheet heading
@@ -49,7 +52,7 @@ struct SheetPlan {
 // The plan's texts and counts, every other setting as most families have it.
 SheetPlan sheetPlanOf(const std::string& siteText, const std::string& headingSuffix,
                       const std::string& dateLine, const std::string& sheetLabel,
-                      float problemCount, int count, const std::string& settings);
+                      ProblemCount count, const std::string& settings);
 
 // Rows of stacked problems on the worksheet, or of long divisions; and a key of one
 // answer field a problem. The columns must live as long as the plan.

@@ -2,18 +2,92 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "devices/console.hpp"
 #include "devices/errors.hpp"
+#include "devices/scan_codes.hpp"
 #include "devices/screen_dump.hpp"
 #include "scripted_host.hpp"
 
 namespace tabulon {
 namespace {
 
-const std::string kF1 = std::string("\0;", 2);
-const std::string kLeft = std::string("\0K", 2);
-const std::string kHome = std::string("\0G", 2);
-const std::string kDelete = std::string("\0S", 2);
+const std::string kF1 = keys::extendedKey(keys::kF1);
+const std::string kLeft = keys::extendedKey(keys::kLeft);
+const std::string kRight = keys::extendedKey(keys::kRight);
+const std::string kHome = keys::extendedKey(keys::kHome);
+const std::string kEnd = keys::extendedKey(keys::kEnd);
+const std::string kInsert = keys::extendedKey(keys::kInsert);
+const std::string kDelete = keys::extendedKey(keys::kDelete);
+const std::string kUp = keys::extendedKey(keys::kUp);
+
+// Plays keys on an empty line: an extended key whole, a plain text one character at a time.
+LineEdit typed(const std::vector<std::string>& keys) {
+  LineEdit line;
+  for (const std::string& key : keys) {
+    if (key.size() == 2 && key[0] == 0) {
+      line = line.apply(key);
+    } else {
+      for (char c : key) line = line.apply(std::string(1, c));
+    }
+  }
+  return line;
+}
+
+TEST(LineEdit, EachKeyGivesTheNextLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    std::string text;
+    std::size_t cursor;
+    bool inserting;
+    bool ended;
+  };
+  const std::string full(LineEdit::kMaxLength, '7');
+  const Case cases[] = {
+      {"typing inserts at the cursor", {"ac", kLeft, "b"}, "abc", 2, true, false},
+      {"left stops at the start", {"a", kLeft, kLeft, "b"}, "ba", 1, true, false},
+      {"right stops at the end", {"ab", kHome, kRight, kRight, kRight, "c"}, "abc", 3, true, false},
+      {"home and end", {"bc", kHome, "a", kEnd, "d"}, "abcd", 4, true, false},
+      {"insert types over", {"abc", kHome, kInsert, "xy"}, "xyc", 2, false, false},
+      {"typing over the end adds", {"ab", kLeft, kInsert, "xyz"}, "axyz", 4, false, false},
+      {"insert again inserts", {"ab", kHome, kInsert, kInsert, "x"}, "xab", 1, true, false},
+      {"delete takes the character under the cursor",
+       {"abc", kLeft, kLeft, kDelete},
+       "ac",
+       1,
+       true,
+       false},
+      {"delete at the end does nothing", {"ab", kDelete}, "ab", 2, true, false},
+      {"backspace takes the character before", {"abc", kLeft, "\b"}, "ac", 1, true, false},
+      {"backspace at the start does nothing", {"ab", kHome, "\b"}, "ab", 0, true, false},
+      {"escape empties the line", {"abc", kLeft, "\x1b", "d"}, "d", 1, true, false},
+      {"return ends with the cursor at the end", {"abc", kHome, "\r"}, "abc", 3, true, true},
+      {"return on an empty line", {"\r"}, "", 0, true, true},
+      {"other keys mean nothing",
+       {"a", kUp, kF1, "\t", "\x7f", std::string(1, '\0')},
+       "a",
+       1,
+       true,
+       false},
+      {"characters of the upper half are typed", {"\xf6"}, "\xf6", 1, true, false},
+      {"a full line takes no more", {full, "8", kHome, "9"}, full, 0, true, false},
+      {"a full line can be typed over",
+       {full, kHome, kInsert, "8"},
+       "8" + full.substr(1),
+       1,
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    const LineEdit got = typed(c.keys);
+    EXPECT_EQ(got.text, c.text) << c.what;
+    EXPECT_EQ(got.cursor, c.cursor) << c.what;
+    EXPECT_EQ(got.inserting, c.inserting) << c.what;
+    EXPECT_EQ(got.ended, c.ended) << c.what;
+  }
+}
 
 struct KeyboardTest : ::testing::Test {
   ScriptedHost host;

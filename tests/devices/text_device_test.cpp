@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "devices/colours.hpp"
 #include "devices/console.hpp"
 #include "devices/errors.hpp"
 #include "devices/printer.hpp"
 #include "devices/screen_dump.hpp"
-#include "harness.hpp"
+#include "golden.hpp"
 #include "test_doubles.hpp"
 
 namespace tabulon {
@@ -127,10 +128,19 @@ TEST(ConsoleLines, LongTextWrapsAndLineEndOnRow24ScrollsTheTextRows) {
 
 TEST(ConsoleLines, ColoursApplyToLaterOutputAndBadPositionsAreFatal) {
   Console console;
-  console.setColours(30, 4, 1);
+  setColours(console, blinking(Colour::Yellow), Colour::Red, Colour::Blue);
   console.printText("W");
   EXPECT_EQ(console.cellAt(1, 1), (Cell{'W', 30, 4}));
   EXPECT_EQ(console.borderColour(), 1);
+  // The screen dump names the console's numbers.
+  EXPECT_EQ(colourName(30), "blinking yellow");
+  EXPECT_EQ(colourName(7), "light grey");
+  EXPECT_EQ(colourName(15), "bright white");
+  EXPECT_EQ(colourName(31), "blinking bright white");
+  setColours(console, Colour::DarkGrey, Colour::White);
+  console.printText("G");
+  EXPECT_EQ(console.cellAt(2, 1), (Cell{'G', 8, 7}));
+  EXPECT_EQ(console.borderColour(), 1);  // unchanged
   EXPECT_THROW(console.moveCursor(1, 0), FatalError);
   EXPECT_THROW(console.moveCursor(26, 1), FatalError);
 }

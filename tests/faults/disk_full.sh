@@ -16,6 +16,9 @@
 #   at_terminal      a sheet printed from the dialogue in tmux onto a disk already full
 #   file_size_limit  a class set into one file under a file-size limit (ulimit -f), which
 #                    the system enforces with SIGXFSZ
+#   raw_batch_disk   a class set of printer bytes (raw:PATH) onto the small disk: the sheet
+#                    the disk filled in is kept whole as a PDF in the current folder
+#   raw_dev_full     the same into /dev/full, which takes no byte at all
 if [ -z "${TABULON_IN_NAMESPACE:-}" ]; then
   if ! unshare -m true 2>/dev/null; then
     echo "disk_full: cannot make a mount namespace (needs root)" >&2
@@ -42,13 +45,15 @@ expect_kept_report() {
   local err=$1 target=$2 line kept number
   [ "$(wc -l <"$err")" = 1 ] || fail "expected one line on stderr: $(cat "$err")"
   line=$(cat "$err")
-  [[ $line =~ ^tabulon:\ Cannot\ save\ (.*)\ \(disk\ full\)\;\ the\ sheet\ was\ kept\ as\ (.*)\ \(printing\ sheet\ ([0-9]+)\)$ ]] ||
+  # One sheet, or (into one file) every sheet since the file was last saved.
+  [[ $line =~ ^tabulon:\ Cannot\ save\ (.*)\ \(disk\ full\)\;\ (the\ sheet\ was|the\ [0-9]+\ sheets\ since\ the\ last\ save\ \([0-9]+\ to\ [0-9]+\)\ were)\ kept\ as\ (.*)\ \(printing\ sheet\ ([0-9]+)\)$ ]] ||
     fail "not the report of a full disk: $line"
   [ "${BASH_REMATCH[1]}" = "$target" ] || fail "names ${BASH_REMATCH[1]}, not $target: $line"
-  kept=${BASH_REMATCH[2]}
-  number=${BASH_REMATCH[3]}
+  kept=${BASH_REMATCH[3]}
+  number=${BASH_REMATCH[4]}
   expect_whole_pdf "$kept"
-  pdf_title "$kept" | grep -qF "SHEET # $number" || fail "$kept is not sheet $number: $(pdf_title "$kept")"
+  pdf_title "$kept" | grep -qE "SHEETS? # ([0-9]+, )*$number\$" ||
+    fail "$kept does not end with sheet $number: $(pdf_title "$kept")"
   echo "$kept"
 }
 
@@ -67,10 +72,11 @@ case_batch_file() {
   [ "$(dirname "$kept")" = "$dir/work" ] || fail "kept in $(dirname "$kept"), not the current folder"
   sheets=$(wc -l <"$dir/work/lines")
   [ "$sheets" -ge 2 ] || fail "the disk filled too soon to show that earlier sheets stay: $sheets"
-  # The file as it was after the last sheet it took, whole, and the user's file untouched.
+  # The file as it was after the last save it took, whole, and with the sheets kept elsewhere
+  # every sheet named and the one that failed; the user's file untouched.
   expect_whole_pdf "$disk/class-2.pdf"
-  [ "$(pdf_pages "$disk/class-2.pdf")" = $((2 * sheets)) ] ||
-    fail "class-2.pdf has $(pdf_pages "$disk/class-2.pdf") pages for the $sheets sheets named"
+  [ $(($(pdf_pages "$disk/class-2.pdf") + $(pdf_pages "$kept"))) = $((2 * sheets + 2)) ] ||
+    fail "class-2.pdf and $kept have $(pdf_pages "$disk/class-2.pdf") + $(pdf_pages "$kept") pages for $sheets sheets named and one more"
   [ "$(cat "$disk/class.pdf")" = "my own notes" ] || fail "the user's class.pdf was changed"
   expect_no_temporaries "$disk"
   expect_no_temporaries "$dir/work"
@@ -165,9 +171,52 @@ case_file_size_limit() {
   kept=$(expect_kept_report "$dir/work/err" "$dir/work/class.pdf")
   sheets=$(wc -l <"$dir/work/lines")
   expect_whole_pdf "$dir/work/class.pdf"
-  [ "$(pdf_pages "$dir/work/class.pdf")" = $((2 * sheets)) ] ||
-    fail "class.pdf has $(pdf_pages "$dir/work/class.pdf") pages for the $sheets sheets named"
+  [ $(($(pdf_pages "$dir/work/class.pdf") + $(pdf_pages "$kept"))) = $((2 * sheets + 2)) ] ||
+    fail "class.pdf and $kept have $(pdf_pages "$dir/work/class.pdf") + $(pdf_pages "$kept") pages for $sheets sheets named and one more"
   expect_no_temporaries "$dir/work"
+}
+
+# The one line on stderr of a sheet a raw printer failed on; prints where it was kept.
+expect_raw_kept_report() {
+  local err=$1 target=$2 line kept
+  [ "$(wc -l <"$err")" = 1 ] || fail "expected one line on stderr: $(cat "$err")"
+  line=$(cat "$err")
+  [[ $line =~ ^tabulon:\ Disk\ full\;\ sheet\ ([0-9]+)\ kept\ as\ (.*)\ \(printing\ to\ (.*)\)$ ]] ||
+    fail "not the report of a full disk: $line"
+  [ "${BASH_REMATCH[3]}" = "$target" ] || fail "names ${BASH_REMATCH[3]}, not $target: $line"
+  kept=${BASH_REMATCH[2]}
+  expect_whole_pdf "$kept"
+  pdf_title "$kept" | grep -qF "SHEET # ${BASH_REMATCH[1]}" || fail "$kept is not sheet ${BASH_REMATCH[1]}"
+  echo "$kept"
+}
+
+case_raw_batch_disk() {
+  local dir=$root/$run disk=$root/$run/disk
+  small_disk "$disk" 16
+  mkdir -p "$dir/work"
+  start_in_background "$dir/work" "$program" sheet whole multiply --digits 3,2 --sheets 40 \
+    --seed 5 --printer "raw:$disk/out.prn"
+  local got
+  got=$(background_status "$dir/work")
+  [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/work/err")"
+  local kept
+  kept=$(expect_raw_kept_report "$dir/work/err" "$disk/out.prn")
+  [ "$(dirname "$kept")" = "$dir/work" ] || fail "kept in $(dirname "$kept"), not the current folder"
+  [ "$(wc -l <"$dir/work/lines")" -ge 2 ] || fail "the disk filled too soon: $(cat "$dir/work/lines")"
+  # What reached the printer file before the disk filled stays there.
+  [ -s "$disk/out.prn" ] || fail "the printer file lost what it had taken"
+}
+
+case_raw_dev_full() {
+  local dir=$root/$run
+  mkdir -p "$dir/work"
+  start_in_background "$dir/work" "$program" sheet whole add --seed 5 --printer raw:/dev/full
+  local got
+  got=$(background_status "$dir/work")
+  [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/work/err")"
+  local kept
+  kept=$(expect_raw_kept_report "$dir/work/err" /dev/full)
+  [ "$(dirname "$kept")" = "$dir/work" ] || fail "kept in $(dirname "$kept"), not the current folder"
 }
 
 cd "$root"

@@ -8,6 +8,8 @@
 # Cases:
 #   while_typing    shrunk to 79x24 with the number of problems typed, not yet entered
 #   while_printing  shrunk to 80x24, then 79x25, during the pause after the worksheet
+#   small_terminal  shrunk to 40x10, 20x5 and through a storm of sizes, with keys typed over
+#                   the notice: the notice fits every size, and the keys are not acted on
 program=$(realpath "$1")
 shift
 # shellcheck source=fault_lib.sh
@@ -81,6 +83,37 @@ case_while_printing() {
   shrink_and_grow 79 25
   # The program may have moved on meanwhile; if it has not, the screen is as it was.
   wait_until "the screen as it was, or the answer key" kept_or_moved_on "$before"
+  finish_sheet_run
+}
+
+# Row by row, the notice at the size the terminal has now.
+notice_is() { [ "$(screen)" = "$(printf '%s\n' "$@")" ]; }
+
+case_small_terminal() {
+  start_sheet_run
+  keys 3
+  wait_until "the 3 to echo" typed_count 3
+  local before
+  before=$(screen)
+  tm resize-window -t "$run" -x 40 -y 10
+  wait_until "the notice fitted to 40x10" notice_is "Tabulon needs a terminal of at least 80" \
+    "columns and 25 rows." "This one has 40 columns and 10 rows:" "please make it larger."
+  # Keys that would go on with the dialogue, or change its answer, typed blind.
+  keys 9 Enter 5 Escape
+  tm resize-window -t "$run" -x 20 -y 5
+  wait_until "the short notice at 20x5" notice_is "Tabulon needs at" "least 80x25; this is" "20x5."
+  local size
+  for size in 79x25 80x24 10x2 60x20 1x1 79x24 33x7; do
+    tm resize-window -t "$run" -x "${size%x*}" -y "${size#*x}"
+    keys 7
+  done
+  # The keys are read (and dropped) before the terminal grows back.
+  sleep 1
+  tm resize-window -t "$run" -x 80 -y 25
+  wait_until "the screen as it was" same_screen "$before"
+  keys Enter
+  wait_for "then press SPACE BAR"
+  keys Space
   finish_sheet_run
 }
 

@@ -14,6 +14,8 @@
 #   hup_batch_folder    a class set into a folder (pdf:FOLDER), stopped in its second sheet
 #   term_batch_unheld   a large set (1000) into one file, stopped once the file has grown, with
 #                       no hold: wherever the signal lands, the same must hold
+#   kill_leftover       a class set killed (SIGKILL) in the middle of a write leaves its hidden
+#                       temporary file; the next run into that folder removes it
 program=$(realpath "$1")
 hold_point=$(realpath "$2")
 shift 2
@@ -98,6 +100,8 @@ batch_held() {
   start_in_background "$dir" env $(hold_env "$dir/hold" "temp-write:$at") "$program" sheet \
     whole multiply --digits 3,2 --sheets 40 --seed 5 --printer "$target"
   wait_held "$dir/hold"
+  local named
+  named=$(wc -l <"$dir/lines")
   kill "-$signal" "$(cat "$dir/pid")"
   release "$dir/hold"
   local got
@@ -105,8 +109,8 @@ batch_held() {
   [ "$got" = "$status" ] || fail "exit status $got, expected $status: $(cat "$dir/err")"
   [ ! -s "$dir/err" ] || fail "stderr: $(cat "$dir/err")"
   expect_held_file_whole_or_absent "$dir/hold" >/dev/null
-  # The batch stops before it begins another sheet.
-  [ "$(wc -l <"$dir/lines")" -le "$at" ] || fail "went on after the signal: $(cat "$dir/lines")"
+  # The batch stops before it begins another sheet: the held one is the last.
+  [ "$(wc -l <"$dir/lines")" -le $((named + 1)) ] || fail "went on after the signal: $(cat "$dir/lines")"
 }
 
 case_term_batch_file() {
@@ -139,6 +143,24 @@ case_term_batch_unheld() {
   expect_whole_pdf "$dir/class.pdf"
   [ "$(pdf_pages "$dir/class.pdf")" = $((2 * $(wc -l <"$dir/lines"))) ] ||
     fail "class.pdf has $(pdf_pages "$dir/class.pdf") pages for $(wc -l <"$dir/lines") sheets named"
+}
+
+case_kill_leftover() {
+  local dir=$root/$run
+  mkdir -p "$dir/hold" "$dir/out"
+  # shellcheck disable=SC2046 # one word per variable
+  start_in_background "$dir/first" env $(hold_env "$dir/hold" "temp-write:2") "$program" sheet \
+    whole multiply --digits 3,2 --sheets 40 --seed 5 --printer "pdf:$dir/out/class.pdf"
+  wait_held "$dir/hold"
+  kill -KILL "$(cat "$dir/first/pid")"
+  [ "$(background_status "$dir/first")" = 137 ] || fail "not killed: $(cat "$dir/first/status")"
+  [ -n "$(leftover_temporaries "$dir/out")" ] || fail "the killed run left no temporary file"
+  start_in_background "$dir/second" "$program" sheet whole add --seed 5 --printer "pdf:$dir/out"
+  local got
+  got=$(background_status "$dir/second")
+  [ "$got" = 0 ] || fail "exit status $got: $(cat "$dir/second/err")"
+  expect_no_temporaries "$dir/out"
+  expect_whole_pdf "$dir/out/class.pdf"
 }
 
 cd "$root"

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "pdf_tools.hpp"
@@ -87,6 +91,43 @@ TEST(NewFile, AFailedWriteLeavesNothingBehind) {
     }
     EXPECT_EQ(folder.names(), Names{"plain-file"}) << c.folder;
   }
+}
+
+// The temporary name adds to the name; it is cut short so the longest legal name works.
+TEST(NewFile, TheLongestLegalNameCanBeWritten) {
+  ScratchFolder folder;
+  const std::string stem(250, 'n');
+  const fs::path written = saveNewFile(folder.path(), stem, ".pdf", "long");
+  EXPECT_EQ(written.filename().string().size(), 254u);
+  EXPECT_EQ(readFile(written), "long");
+  OwnFile file(folder.path() / (std::string(251, 'c') + ".pdf"));
+  file.save("first");
+  file.save("second");
+  EXPECT_EQ(readFile(file.path()), "second");
+  EXPECT_EQ(folder.names().size(), 2u);
+}
+
+// A killed process leaves its hidden temporary file; the next write into that folder
+// removes it, but never one of a process that still runs, nor anyone's other files.
+TEST(NewFile, LeftoversOfProcessesThatAreGoneAreRemoved) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child);
+  const std::string alive = std::to_string(::getppid());
+  ScratchFolder folder;
+  const Names there = {"." + std::string(240, 'x') + "." + alive + "-0.tmp",
+                       ".class.pdf." + alive + "-3.tmp", ".class.pdf." + gone + "-x.tmp",
+                       ".notes.tmp", "sheet-1.pdf." + gone + "-0.tmp"};
+  for (const auto& name : there) put(folder.path() / name, name);
+  put(folder.path() / (".class.pdf." + gone + "-0.tmp"), "half a file");
+  put(folder.path() / (".sheet-9.pdf." + gone + "-12.tmp"), "half a file");
+  saveNewFile(folder.path(), "sheet-1", ".pdf", "new");
+  Names expected = there;
+  expected.push_back("sheet-1.pdf");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.names(), expected);
 }
 
 TEST(OwnFile, ReplacesOnlyItsOwnFile) {

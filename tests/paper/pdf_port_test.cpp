@@ -25,7 +25,7 @@ struct Job {
 
 Job additionSheet(const char* number, const char* count = "12") {
   return {{"MATH WORKSHEET - WHOLE NUMBER ADDITION", number,
-           std::string("2 and 1 digits, ") + count + " problems"},
+           std::string("2 and 1 digits, ") + count + " problems", nullptr},
           testing::sheetBytes('w', std::string("121") + count + "\r ")};
 }
 
@@ -82,7 +82,7 @@ TEST_F(PdfFolderPortTest, OneFilePerSheetNamedAfterItsNumber) {
   port.setKeywords("seed 2");
   print(port, second);
   // A job that prints nothing makes no file.
-  port.beginJob({"MATH WORKSHEET", " 9", ""});
+  port.beginJob({"MATH WORKSHEET", " 9", "", nullptr});
   port.write("\x1bP\r\n\f\r\n");
   port.endJob();
 
@@ -174,10 +174,10 @@ TEST_F(PdfFilePortTest, EverySheetOfTheRunInOneFile) {
   for (const auto& sheet : sheets) {
     print(port, sheet);
     pages += layOutPages(sheet.bytes, 66).size();
-    // Whole after every sheet, with the pages so far.
-    EXPECT_EQ(testing::pdfInfo(readFile("class-2.pdf"))["Pages"], std::to_string(pages));
     port.setKeywords("seed 2");
   }
+  port.finish();
+  EXPECT_EQ(testing::pdfInfo(readFile("class-2.pdf"))["Pages"], std::to_string(pages));
   EXPECT_EQ(readFile("class.pdf"), "a file from before");
   EXPECT_EQ(here_.names(), (Names{"class-2.pdf", "class.pdf"}));
   Names lines;
@@ -199,6 +199,86 @@ TEST_F(PdfFilePortTest, EverySheetOfTheRunInOneFile) {
   EXPECT_EQ(info["Subject"],
             "2 and 1 digits, 12 problems; 2 and 1 digits, 3 problems; 2 and 1 digits, 15 problems");
   EXPECT_EQ(info["Keywords"], "seed 1; seed 2");
+}
+
+std::size_t pagesIn(const fs::path& path) {
+  return fs::exists(path) ? std::stoul(testing::pdfInfo(readFile(path))["Pages"]) : 0;
+}
+
+// The file is saved after the first sheet and each time its pages double, so a large set
+// is not rewritten after every sheet; the sheets since the last save are saved when the
+// port goes away, as when a stop unwinds the run.
+TEST_F(PdfFilePortTest, SavedAtDoublingCheckpointsAndWhenThePortGoesAway) {
+  std::size_t made = 0;
+  std::vector<std::size_t> versions;
+  {
+    // Sheets made in no time at all: only the doubling spaces the saves.
+    PdfFilePort port("class.pdf", {}, [] { return 0.0; });
+    for (int n = 1; n <= 9; ++n) {
+      const Job sheet = additionSheet(std::to_string(n).c_str());
+      print(port, sheet);
+      made += layOutPages(sheet.bytes, 66).size();
+      const std::size_t onDisk = pagesIn("class.pdf");
+      if (versions.empty() || versions.back() != onDisk) versions.push_back(onDisk);
+      // Never less than half of what was made is on disk.
+      EXPECT_GT(2 * onDisk, made) << "after sheet " << n;
+    }
+    EXPECT_LT(pagesIn("class.pdf"), made);
+  }
+  EXPECT_EQ(pagesIn("class.pdf"), made);
+  const std::size_t perSheet = made / 9;
+  EXPECT_EQ(versions,
+            (std::vector<std::size_t>{perSheet, 2 * perSheet, 4 * perSheet, 8 * perSheet}));
+  EXPECT_EQ(here_.names(), Names{"class.pdf"});
+}
+
+// Sheets that come slowly, as at a terminal, are each saved at once.
+TEST_F(PdfFilePortTest, SheetsFarApartAreEachSavedAtOnce) {
+  double now = 0;
+  PdfFilePort port("class.pdf", {}, [&now] { return now += 0.001; });
+  std::size_t made = 0;
+  for (int n = 1; n <= 4; ++n) {
+    const Job sheet = additionSheet(std::to_string(n).c_str());
+    now += 1;  // a person choosing the next sheet
+    print(port, sheet);
+    made += layOutPages(sheet.bytes, 66).size();
+    EXPECT_EQ(pagesIn("class.pdf"), made) << "after sheet " << n;
+  }
+}
+
+// A save that fails at the end keeps every sheet since the last save together, elsewhere.
+TEST_F(PdfFilePortTest, TheSheetsSinceTheLastSaveAreKeptWhenTheLastSaveFails) {
+  PdfFilePort port("class.pdf", {}, [] { return 0.0; });
+  std::vector<Job> sheets;
+  for (int n = 1; n <= 7; ++n) sheets.push_back(additionSheet(std::to_string(10 + n).c_str()));
+  for (const auto& sheet : sheets) print(port, sheet);
+  const std::string before = readFile("class.pdf");
+  try {
+    FileSizeLimit limit(before.size() + 200);
+    port.finish();
+    ADD_FAILURE() << "the disk is full";
+  } catch (const FatalError& e) {
+    const std::string kept = (here_.path() / "sheet-15.pdf").string();
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot save class.pdf (disk full); the 3 sheets since the last save (15 to 17) "
+              "were kept as " +
+                  kept);
+    EXPECT_EQ(e.where(), "printing sheet 17");
+    auto info = testing::pdfInfo(readFile(kept));
+    EXPECT_EQ(info["Title"], "MATH WORKSHEET - WHOLE NUMBER ADDITION - SHEETS # 15, 16, 17");
+    EXPECT_EQ(std::stoul(info["Pages"]), 3 * pagesIn("class.pdf") / 4);
+  }
+  EXPECT_EQ(readFile("class.pdf"), before);
+  // Each sheet is named where it is.
+  Names lines;
+  for (const auto& saved : port.saved()) lines.push_back(savedSheetLine(saved));
+  const std::string kept = (here_.path() / "sheet-15.pdf").string();
+  EXPECT_EQ(lines, (Names{"sheet 11: class.pdf", "sheet 12: class.pdf", "sheet 13: class.pdf",
+                          "sheet 14: class.pdf", "sheet 15: " + kept, "sheet 16: " + kept,
+                          "sheet 17: " + kept}));
+  // Nothing is left to save when the port goes away.
+  port.finish();
+  EXPECT_EQ(here_.names(), (Names{"class.pdf", "sheet-15.pdf"}));
 }
 
 TEST_F(PdfFilePortTest, AFailedRewriteKeepsTheFileAndTheSheet) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "devices/errors.hpp"
+#include "platform/stop_signals.hpp"
 
 namespace tabulon {
 namespace {
@@ -36,6 +38,9 @@ double secondsSince(Clock::time_point start) {
 class RawFilePortTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // As the program does first thing: a full file or a gone reader fails a write instead
+    // of ending the process.
+    installSignalPolicy();
     std::string pattern = (fs::temp_directory_path() / "tabulon-port-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
@@ -87,10 +92,13 @@ TEST_F(RawFilePortTest, FailuresNameAFittingMessage) {
     std::string path;
     const char* message;
   };
+  fs::create_symlink("loop-b", folder_ / "loop-a");
+  fs::create_symlink("loop-a", folder_ / "loop-b");
   const Case cases[] = {
       {"/nonexistent-folder/out.prn", "Path not found"},
       {"/dev/full", "Disk full"},
       {folder_.string(), "Path/File access error"},
+      {(folder_ / "loop-a").string(), "Symbolic link loop"},
   };
   for (const auto& c : cases) {
     RawFilePort port(c.path);
@@ -123,6 +131,96 @@ TEST_F(RawFilePortTest, TheFileSizeLimitIsDiskFullAndKeepsWhatFitted) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(message, "Disk full");
   EXPECT_EQ(readAll(path), "0123456789abcdef");
+}
+
+// A sheet the printer fails on, at its first byte or in its middle, is handed whole to the
+// keeper; what reached the file before the failure stays there.
+TEST_F(RawFilePortTest, ASheetThePrinterFailsOnIsKeptWhole) {
+  struct Case {
+    std::string path;
+    rlim_t fileSizeLimit;
+    const char* message;
+    const char* inFile;
+  };
+  const Case cases[] = {
+      {"/dev/full", RLIM_INFINITY, "Disk full; sheet 417 kept as kept.pdf", ""},
+      {(folder_ / "out.prn").string(), 12, "Disk full; sheet 417 kept as kept.pdf",
+       "FIRST PART\r\n"},
+      {(folder_ / "gone" / "out.prn").string(), RLIM_INFINITY,
+       "Path not found; sheet 417 kept as kept.pdf", ""},
+  };
+  const std::string pieces[] = {"FIRST PART\r\n", "SECOND PART\r\n", "\f\r\n"};
+  for (const auto& c : cases) {
+    std::string keptBytes;
+    PrintJobInfo keptInfo;
+    RawFilePort port(c.path, {}, [&](std::string_view bytes, const PrintJobInfo& info) {
+      keptBytes = bytes;
+      keptInfo = info;
+      return std::string("kept.pdf");
+    });
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = c.fileSizeLimit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    port.beginJob({"MATH WORKSHEET", " 417", "2 and 1 digits", nullptr});
+    // The failure waits for the end of the sheet, so that the whole sheet is kept.
+    for (const auto& piece : pieces) port.write(piece);
+    const std::string message = failureOf([&] { port.endJob(); });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(message, c.message) << c.path;
+    EXPECT_EQ(keptBytes, "FIRST PART\r\nSECOND PART\r\n\f\r\n") << c.path;
+    EXPECT_EQ(keptInfo.sheetNumber, " 417");
+    if (c.path.starts_with(folder_.string()) && fs::exists(c.path)) {
+      EXPECT_EQ(readAll(c.path), c.inFile);
+    }
+  }
+  // A sheet that could not be kept either says so.
+  RawFilePort port("/dev/full", {}, [](std::string_view, const PrintJobInfo&) -> std::string {
+    throw std::runtime_error("no folder would take it");
+  });
+  port.beginJob({"MATH WORKSHEET", "9", "", nullptr});
+  port.write("x");
+  EXPECT_EQ(failureOf([&] { port.endJob(); }),
+            "Disk full; sheet 9 not kept: no folder would take it");
+}
+
+// Standard output is written as the descriptor it is, here a socket, which cannot be
+// opened again by name.
+TEST_F(RawFilePortTest, StandardOutputIsTheDescriptorItself) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  // More than a socket takes at once, read as it comes.
+  const std::string sent(300 * 1000, 'y');
+  std::string got;
+  std::thread reader([&got, fd = pair[1]] {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+  });
+  std::fflush(stdout);
+  const int savedStdout = ::dup(STDOUT_FILENO);
+  ASSERT_EQ(::dup2(pair[0], STDOUT_FILENO), STDOUT_FILENO);
+  std::string message;
+  {
+    RawFilePort port("-");
+    message = failureOf([&] {
+      port.beginJob({"MATH WORKSHEET", "1", "", nullptr});
+      port.write(sent);
+      port.endJob();
+    });
+    ::dup2(savedStdout, STDOUT_FILENO);
+  }
+  ::close(savedStdout);
+  ::close(pair[0]);
+  reader.join();
+  ::close(pair[1]);
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(got.size(), sent.size());
+  EXPECT_TRUE(got == sent);
+  // Standard output is still open: the port never closes it.
+  EXPECT_NE(::fcntl(STDOUT_FILENO, F_GETFD), -1);
 }
 
 // The two ways a printer stalls: a FIFO nobody opens (the open waits), and a reader that

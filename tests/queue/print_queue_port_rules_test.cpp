@@ -7,6 +7,7 @@
 
 #include "devices/errors.hpp"
 #include "queue/print_queue_port.hpp"
+#include "queue_text.hpp"
 
 namespace tabulon {
 namespace {
@@ -21,23 +22,28 @@ struct StandIn {
   std::vector<Submitted> submitted;
   std::vector<std::string> kept;
   std::string failure;  // the queue's failure for every job, when not empty
+  QueueReceipt receipt{12, "office", false};
+  int stopSignal = 0;  // a stop signal that comes while the queue keeps the port waiting
 
   PrintQueuePort port(const char* destination) {
     return PrintQueuePort(
-        parseQueueTarget(destination).value(),
+        testing::queueTargetOf(destination),
         [](std::string_view bytes, const PrintJobInfo&) { return "%PDF " + std::string(bytes); },
         [this](std::string_view bytes, const PrintJobInfo&) {
           kept.emplace_back(bytes);
           return std::string("sheet-417.pdf");
         },
-        [this](const QueueTarget&, const QueueDocument& document) {
+        [this] { return stopSignal; },
+        [this](const QueueTarget&, const QueueDocument& document, const StopProbe& stop) {
+          if (const int signal = stop()) throw HostStopped{signal};
           if (!failure.empty()) throw QueueFailure(failure);
           submitted.push_back({std::string(document.bytes), document.title, document.name});
+          return receipt;
         });
   }
 };
 
-const PrintJobInfo kInfo{"MATH WORKSHEET - INTEGER DIVISION", " 417", "3 and 2 digits"};
+const PrintJobInfo kInfo{"MATH WORKSHEET - INTEGER DIVISION", " 417", "3 and 2 digits", nullptr};
 
 TEST(PrintQueuePortRules, OneJobPerSheetNamedAfterItsTitleAndNumber) {
   StandIn queue;
@@ -47,9 +53,9 @@ TEST(PrintQueuePortRules, OneJobPerSheetNamedAfterItsTitleAndNumber) {
   port.write("WORKSHEET\r\n\f");
   port.write("KEY\r\n\f");
   port.endJob();
-  port.beginJob(PrintJobInfo{"", "", ""});
+  port.beginJob(PrintJobInfo{"", "", "", nullptr});
   port.endJob();  // nothing printed: nothing queued
-  port.beginJob(PrintJobInfo{"", "", ""});
+  port.beginJob(PrintJobInfo{"", "", "", nullptr});
   port.write("X");
   port.endJob();
 
@@ -102,7 +108,11 @@ TEST(PrintQueuePortRules, ARendererFailureKeepsThePrinterBytes) {
         kept.emplace_back(bytes);
         return std::string("/tmp/sheet-417.pdf");
       },
-      [&](const QueueTarget&, const QueueDocument&) { ++submitted; });
+      {},
+      [&](const QueueTarget&, const QueueDocument&, const StopProbe&) {
+        ++submitted;
+        return QueueReceipt{};
+      });
   port.beginJob(kInfo);
   port.write("SHEET\f");
   try {
@@ -124,7 +134,8 @@ TEST(PrintQueuePortRules, AKeeperThatFailsStillLeavesTheQueuesFailureFirst) {
         ++calls;
         throw FatalError("Disk full", "keeping sheet-417.pdf");
       },
-      [](const QueueTarget&, const QueueDocument&) {
+      {},
+      [](const QueueTarget&, const QueueDocument&, const StopProbe&) -> QueueReceipt {
         throw QueueFailure("No print queue named nowhere");
       });
   port.beginJob(kInfo);
@@ -137,6 +148,41 @@ TEST(PrintQueuePortRules, AKeeperThatFailsStillLeavesTheQueuesFailureFirst) {
     EXPECT_EQ(error.where(), "printing to lp-raw:nowhere");
   }
   EXPECT_EQ(calls, 1);
+}
+
+TEST(PrintQueuePortRules, APausedQueueSaysTheJobWaitsUntilTheNextSheetPrints) {
+  StandIn queue;
+  queue.receipt.paused = true;
+  PrintQueuePort port = queue.port("lp:office");
+  port.beginJob(kInfo);
+  port.write("FIRST\f");
+  port.endJob();
+  EXPECT_EQ(port.jobNote(), "job 12 waits: queue office is paused");
+
+  queue.receipt = {13, "office", false};
+  port.beginJob(kInfo);
+  port.write("SECOND\f");
+  port.endJob();
+  EXPECT_EQ(port.jobNote(), "");
+}
+
+TEST(PrintQueuePortRules, AStopWhileTheQueueWaitsKeepsTheSheetAndStops) {
+  StandIn queue;
+  queue.stopSignal = 15;
+  PrintQueuePort port = queue.port("lp:office");
+  port.beginJob(kInfo);
+  port.write("SHEET\f");
+  try {
+    port.endJob();
+    ADD_FAILURE() << "the stop should end the run";
+  } catch (const HostStopped& stopped) {
+    EXPECT_EQ(stopped.signal, 15);
+  }
+  EXPECT_EQ(queue.kept, std::vector<std::string>{"SHEET\f"});
+  ASSERT_TRUE(port.keptOnStop());
+  EXPECT_EQ(port.keptOnStop()->sheetNumber, "417");
+  EXPECT_EQ(port.keptOnStop()->path, "sheet-417.pdf");
+  EXPECT_TRUE(queue.submitted.empty());
 }
 
 }  // namespace

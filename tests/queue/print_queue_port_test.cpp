@@ -12,11 +12,14 @@
 
 #include "devices/errors.hpp"
 #include "private_scheduler.hpp"
+#include "queue_text.hpp"
 
 namespace tabulon {
 namespace {
 
-const PrintJobInfo kInfo{"MATH WORKSHEET - WHOLE NUMBER ADDITION", " 417", "2 and 1 digits"};
+const StopProbe kNoStop = [] { return 0; };
+const PrintJobInfo kInfo{"MATH WORKSHEET - WHOLE NUMBER ADDITION", " 417", "2 and 1 digits",
+                         nullptr};
 
 // A sheet as the printer sends it: both pitches, line ends, form feeds, and every byte
 // value once, so that a queue that filters or retypes anything shows it.
@@ -91,13 +94,13 @@ std::pair<std::string, std::string> failureOf(PrinterPort& port, const std::stri
 }
 
 QueueTarget target(const char* destination) {
-  return parseQueueTarget(destination).value();
+  return testing::queueTargetOf(destination);
 }
 
 TEST(PrintQueue, RawSheetLandsByteForByte) {
   PrivateScheduler scheduler;
   Collaborators with;
-  PrintQueuePort port(target("lp-raw:capture"), with.renderer(), with.keeper());
+  PrintQueuePort port(target("lp-raw:capture"), with.renderer(), with.keeper(), kNoStop);
   printSheet(port, sheetBytes());
 
   const auto jobs = scheduler.settledJobs("capture");
@@ -115,7 +118,7 @@ TEST(PrintQueue, PdfSheetLandsOnTheNamedAndTheDefaultQueue) {
     SCOPED_TRACE(destination);
     PrivateScheduler scheduler;
     Collaborators with;
-    PrintQueuePort port(target(destination), with.renderer(), with.keeper());
+    PrintQueuePort port(target(destination), with.renderer(), with.keeper(), kNoStop);
     printSheet(port, sheetBytes());
 
     const auto jobs = scheduler.settledJobs("paper");
@@ -147,7 +150,7 @@ TEST(PrintQueue, EveryRefusalNamesItsCauseAndKeepsTheWholeSheetOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
     Collaborators with;
-    PrintQueuePort port(target(c.destination), with.renderer(), with.keeper());
+    PrintQueuePort port(target(c.destination), with.renderer(), with.keeper(), kNoStop);
     const auto [message, where] = failureOf(port, sheetBytes());
     if (c.reasonFollows) {
       EXPECT_TRUE(message.starts_with(c.cause) && message.ends_with(kept)) << message;
@@ -171,7 +174,7 @@ TEST(PrintQueue, EveryRefusalNamesItsCauseAndKeepsTheWholeSheetOnce) {
 
   scheduler.removeQueue("paper");
   Collaborators with;
-  PrintQueuePort port(target("lp"), with.renderer(), with.keeper());
+  PrintQueuePort port(target("lp"), with.renderer(), with.keeper(), kNoStop);
   EXPECT_EQ(failureOf(port, sheetBytes()).first, "No default print queue" + kept);
   EXPECT_EQ(with.kept.size(), 1u);
 }
@@ -182,7 +185,7 @@ TEST(PrintQueue, NoSchedulerIsToldApartFromAMissingQueue) {
   for (const char* destination : {"lp", "lp:paper", "lp-raw:capture"}) {
     SCOPED_TRACE(destination);
     Collaborators with;
-    PrintQueuePort port(target(destination), with.renderer(), with.keeper());
+    PrintQueuePort port(target(destination), with.renderer(), with.keeper(), kNoStop);
     const auto started = std::chrono::steady_clock::now();
     const auto [message, where] = failureOf(port, sheetBytes());
     EXPECT_EQ(message, "Cannot reach the print service; sheet kept as /home/teacher/sheet-417.pdf");
@@ -194,7 +197,7 @@ TEST(PrintQueue, NoSchedulerIsToldApartFromAMissingQueue) {
 TEST(PrintQueue, SchedulerGoneBetweenTwoSheetsKeepsTheSecond) {
   PrivateScheduler scheduler;
   Collaborators with;
-  PrintQueuePort port(target("lp-raw:capture"), with.renderer(), with.keeper());
+  PrintQueuePort port(target("lp-raw:capture"), with.renderer(), with.keeper(), kNoStop);
   const std::string first = sheetBytes();
   printSheet(port, first);
   ASSERT_EQ(scheduler.settledJobs("capture").size(), 1u) << scheduler.errorLog();

@@ -60,16 +60,29 @@ void PrivateScheduler::stop() {
   running_ = false;
 }
 
-void PrivateScheduler::removeQueue(const std::string& queue) const {
-  ipp_t* request = ippNewRequest(IPP_OP_CUPS_DELETE_PRINTER);
+namespace {
+
+// One administrative request about a queue; throws when the scheduler refuses it.
+void administer(ipp_op_t operation, const std::string& queue) {
+  ipp_t* request = ippNewRequest(operation);
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
                    "/printers/%s", queue.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
   if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-    throw std::runtime_error("cannot remove queue " + queue + ": " + cupsLastErrorString());
+    throw std::runtime_error("cannot change queue " + queue + ": " + cupsLastErrorString());
   }
+}
+
+}  // namespace
+
+void PrivateScheduler::removeQueue(const std::string& queue) const {
+  administer(IPP_OP_CUPS_DELETE_PRINTER, queue);
+}
+
+void PrivateScheduler::pauseQueue(const std::string& queue) const {
+  administer(IPP_OP_PAUSE_PRINTER, queue);
 }
 
 std::string PrivateScheduler::landed(const std::string& name) const {

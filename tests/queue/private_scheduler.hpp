@@ -28,6 +28,8 @@ class PrivateScheduler {
   void stop();
   // Deletes a queue, as an administrator would (the default queue with it).
   void removeQueue(const std::string& queue) const;
+  // Stops the queue printing while it still takes jobs, as cupsdisable does.
+  void pauseQueue(const std::string& queue) const;
   // The bytes that landed in out/NAME ("capture.prn"); empty when nothing did.
   std::string landed(const std::string& name) const;
   // The queue's jobs once none is waiting to print or printing (at most ten seconds).

@@ -2,34 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include "queue_text.hpp"
+
 namespace tabulon {
 namespace {
 
-TEST(QueueTarget, ReadsTheQueueDestinationsAndNothingElse) {
+// Each queue destination the command line reads becomes the target that names it again in
+// the program's messages.
+TEST(QueueTarget, EveryQueueDestinationIsNamedAsTyped) {
   struct Case {
     const char* destination;
-    std::optional<QueueTarget> target;
+    QueueTarget target;
   };
   const Case cases[] = {
       {"lp", QueueTarget{"", QueueFormat::Pdf}},
       {"lp:office", QueueTarget{"office", QueueFormat::Pdf}},
       {"lp:Room 12:b", QueueTarget{"Room 12:b", QueueFormat::Pdf}},
       {"lp-raw:dotmatrix", QueueTarget{"dotmatrix", QueueFormat::Raw}},
-      {"lp:", std::nullopt},
-      {"lp-raw", std::nullopt},
-      {"lp-raw:", std::nullopt},
-      {"lpr", std::nullopt},
-      {"LP", std::nullopt},
-      {"pdf", std::nullopt},
-      {"raw:lp", std::nullopt},
   };
   for (const Case& c : cases) {
-    const auto target = parseQueueTarget(c.destination);
-    ASSERT_EQ(target.has_value(), c.target.has_value()) << c.destination;
-    if (!target) continue;
-    EXPECT_EQ(target->queue, c.target->queue) << c.destination;
-    EXPECT_EQ(target->format, c.target->format) << c.destination;
-    EXPECT_EQ(target->destination(), c.destination);
+    const QueueTarget target = testing::queueTargetOf(c.destination);
+    EXPECT_EQ(target.queue, c.target.queue) << c.destination;
+    EXPECT_EQ(target.format, c.target.format) << c.destination;
+    EXPECT_EQ(target.destination(), c.destination);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "harness.hpp"
-#include "shell/batch_options.hpp"
+#include "shell/options.hpp"
 #include "test_doubles.hpp"
 
 namespace tabulon {
@@ -96,17 +96,17 @@ TEST(BatchSheets, AClassSetHasOneJobAndOneNumberPerSheet) {
   EXPECT_EQ(one.jobs().at(0).sheetNumber, made[17].job.sheetNumber);
 }
 
-ParsedBatchLine parse(std::vector<const char*> args) {
+ParsedCommandLine parse(std::vector<const char*> args) {
   args.insert(args.begin(), {"tabulon", "sheet"});
-  return parseBatchCommandLine(static_cast<int>(args.size()), args.data());
+  return parseCommandLine(static_cast<int>(args.size()), args.data());
 }
 
 TEST(BatchCommandLine, ReadsEveryOption) {
-  const ParsedBatchLine line =
+  const ParsedCommandLine line =
       parse({"decimal", "divide", "--digits", "3,2", "--places", "3", "--count", "30", "--sheets",
              "4", "--seed", "99", "--printer", "pdf:set.pdf", "--paper", "a4"});
-  ASSERT_TRUE(line.command) << line.error;
-  const BatchRequest& r = line.command->request;
+  ASSERT_TRUE(line.options && line.options->batch) << line.error;
+  const BatchRequest& r = *line.options->batch;
   EXPECT_EQ(r.kind, SheetKind::Decimal);
   EXPECT_EQ(r.operation, Operation::Divide);
   EXPECT_EQ(r.firstDigits, 3);
@@ -115,9 +115,9 @@ TEST(BatchCommandLine, ReadsEveryOption) {
   EXPECT_EQ(r.count, "30");
   EXPECT_EQ(r.sheets, 4);
   EXPECT_EQ(r.seed, 99u);
-  EXPECT_TRUE(line.command->seedGiven);
-  EXPECT_EQ(line.command->printer, "pdf:set.pdf");
-  EXPECT_EQ(line.command->paper, "a4");
+  EXPECT_TRUE(line.options->seedGiven);
+  EXPECT_EQ(line.options->printer.text, "pdf:set.pdf");
+  EXPECT_EQ(line.options->paper, PaperSize::A4);
   EXPECT_EQ(dialogueKeys(r), "43\r3230\r ");
 }
 
@@ -126,21 +126,29 @@ TEST(BatchCommandLine, ValuesOutsideTheirRangeNameTheRange) {
     std::vector<const char*> args;
     const char* message;
   };
+  // One character more than the dialogue's line takes, whatever the number says.
+  const std::string tooLong = std::string(254, '0') + "12";
   const std::vector<Case> cases = {
+      {{"whole", "add", "--count", tooLong.c_str()}, "--count takes a multiple of 3 from 3 to 99"},
+      {{"fraction", "add", "--max-denominator", tooLong.c_str()},
+       "--max-denominator takes 10 to 50"},
+      {{"fraction", "add", "--max-numerator", tooLong.c_str()},
+       "--max-numerator takes 10 to 12 (10 to the maximum denominator)"},
       {{"whole", "add", "--digits", "1,1"}, "the first number has 2 to 4 digits"},
       {{"integer", "add", "--digits", "2,3"}, "the second number has 1 to 2 digits"},
-      {{"decimal", "add", "--places", "3", "--digits", "4,1"}, "2 to 3 digits with 3 places"},
+      {{"decimal", "add", "--places", "3", "--digits", "4,1"},
+       "the first number has 2 to 3 digits (2 to 4, or 2 to 3 with 3 places)"},
       {{"decimal", "add", "--places", "4"}, "--places takes 1 to 3"},
       {{"fraction", "add", "--max-denominator", "51"}, "--max-denominator takes 10 to 50"},
       {{"fraction", "add", "--max-denominator", "20", "--max-numerator", "21"},
-       "--max-numerator takes 10 to the largest denominator (20)"},
+       "--max-numerator takes 10 to 20 (10 to the maximum denominator)"},
       {{"whole", "add", "--count", "100"}, "a multiple of 3 from 3 to 99"},
       {{"whole", "add", "--count", "4"}, "a multiple of 3 from 3 to 99"},
       {{"whole", "add", "--sheets", "0"}, "--sheets takes 1 to 1000"},
       {{"whole", "add", "--digits", "22"}, "two digit counts such as 2,1"},
-      {{"shapes", "add"}, "KIND"},
+      {{"shapes", "add"}, "KIND: whole, integer, decimal or fraction, not 'shapes'"},
       {{"0", "1"}, "KIND"},
-      {{"whole", "square"}, "OPERATION"},
+      {{"whole", "square"}, "OPERATION: add, subtract, multiply or divide, not 'square'"},
       {{"whole", "add", "--sheets", "0x10"}, "--sheets takes a whole number, not '0x10'"},
       {{"whole", "add", "--sheets", "1e2"}, "--sheets takes a whole number"},
       {{"decimal", "add", "--places", " 2"}, "--places takes a whole number"},
@@ -148,11 +156,30 @@ TEST(BatchCommandLine, ValuesOutsideTheirRangeNameTheRange) {
       {{"whole", "add", "--count", "12\r"}, "--count takes a number"},
   };
   for (const Case& c : cases) {
-    const ParsedBatchLine line = parse(c.args);
-    EXPECT_FALSE(line.command) << c.message;
+    const ParsedCommandLine line = parse(c.args);
+    EXPECT_FALSE(line.options) << c.message;
     EXPECT_EQ(line.exitStatus, 2) << c.message;
     EXPECT_NE(line.error.find(c.message), std::string::npos) << line.error;
     EXPECT_EQ(line.error.find_first_of("\r\n"), std::string::npos) << line.error;
+  }
+}
+
+// The dialogue rounds a count as it reads it, and its line takes up to 255 characters: batch
+// mode takes the same texts and answers the dialogue with them unchanged.
+TEST(BatchCommandLine, TakesWhatTheDialogueTakes) {
+  const std::string longest = std::string(253, '0') + "12";
+  const std::string longestNumerator = std::string(253, '0') + "11";
+  const std::vector<std::vector<const char*>> taken = {
+      {"whole", "add", "--count", "12.5"},
+      {"whole", "add", "--count", "98.6"},
+      {"whole", "add", "--count", longest.c_str()},
+      {"fraction", "add", "--max-denominator", longest.c_str(), "--max-numerator",
+       longestNumerator.c_str()},
+  };
+  for (const auto& args : taken) {
+    const ParsedCommandLine line = parse(args);
+    ASSERT_TRUE(line.options && line.options->batch) << line.error;
+    EXPECT_NE(dialogueKeys(*line.options->batch).find(args.back()), std::string::npos);
   }
 }
 

@@ -70,13 +70,57 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd) {
   const ParsedCommandLine version = parse({"--version"});
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_EQ(version.output.rfind("tabulon ", 0), 0u);
+  // The program's version and the release the title screen shows, side by side.
+  EXPECT_TRUE(version.output.ends_with(" (screens of release 2.2)\n")) << version.output;
+
+  // The sheet subcommand's help names the program's options it takes too, and says what a
+  // maximum and a count do on the sheet.
+  const ParsedCommandLine sheet = parse({"sheet", "--help"});
+  EXPECT_EQ(sheet.exitStatus, 0);
+  for (const char* text : {"Usage: tabulon sheet", "--printer DEST", "--paper letter|a4",
+                           "--seed N", "denominators below D", "rounded as the dialogue rounds"}) {
+    EXPECT_NE(sheet.output.find(text), std::string::npos) << text << " in\n" << sheet.output;
+  }
+}
+
+// The program's options are read the same before and after "sheet", and a refusal names
+// the command it was given to.
+TEST(CommandLine, SharedOptionsAfterTheSubcommand) {
+  const ParsedCommandLine before = parse({"--seed", "7", "--paper", "a4", "sheet", "whole", "add"});
+  const ParsedCommandLine after = parse({"sheet", "whole", "add", "--seed", "7", "--paper", "a4"});
+  for (const ParsedCommandLine& parsed : {before, after}) {
+    ASSERT_TRUE(parsed.options && parsed.options->batch) << parsed.error;
+    EXPECT_EQ(parsed.options->batch->seed, 7u);
+    EXPECT_EQ(parsed.options->paper, PaperSize::A4);
+  }
+  const ParsedCommandLine refused = parse({"sheet", "whole", "add", "--printer", "lpt1"});
+  EXPECT_EQ(refused.exitStatus, 2);
+  EXPECT_EQ(refused.error.rfind("tabulon sheet: --printer takes pdf", 0), 0u) << refused.error;
+}
+
+// Whatever a destination holds, a refusal stays one line of printable bytes.
+TEST(CommandLine, ControlBytesInADestinationShowAsQuestionMarks) {
+  const ParsedCommandLine parsed = parse({"--printer", "lpx:\x1b[31mred\nline"});
+  EXPECT_EQ(parsed.exitStatus, 2);
+  EXPECT_NE(parsed.error.find("'lpx:?[31mred?line'"), std::string::npos) << parsed.error;
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndStatusTwo) {
-  const std::vector<std::vector<const char*>> bad = {
-      {"--bogus"},           {"--seed", "abc"},    {"--seed", "-1"}, {"--printer", "lpt1"},
-      {"--printer", "raw:"}, {"--seed"},           {"extra"},        {"--printer", "raw:-"},
-      {"--paper", "legal"},  {"--printer", "pdf:"}};
+  const std::vector<std::vector<const char*>> bad = {{"--bogus"},
+                                                     {"--seed", "abc"},
+                                                     {"--seed", "-1"},
+                                                     {"--printer", "lpt1"},
+                                                     {"--printer", "raw:"},
+                                                     {"--seed"},
+                                                     {"extra"},
+                                                     {"--printer", "raw:-"},
+                                                     {"--paper", "legal"},
+                                                     {"--printer", "pdf:"},
+                                                     {"--printer", "lp:"},
+                                                     {"--printer", "lp-raw:"},
+                                                     {"--printer", "lp-raw"},
+                                                     {"--printer", "LP"},
+                                                     {"--printer", "lpr"}};
   for (const auto& args : bad) {
     const ParsedCommandLine parsed = parse(args);
     EXPECT_FALSE(parsed.options) << args[0];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devices/site_file.hpp"
+#include "golden.hpp"
 #include "scripted_host.hpp"
 #include "shell/program.hpp"
 #include "test_doubles.hpp"
@@ -50,14 +51,5 @@ inline std::string repeat(const std::string& text, int times) {
   for (int i = 0; i < times; ++i) out += text;
   return out;
 }
-
-// Printer bytes as readable text: CR LF ends a line, other control bytes show as <FF>,
-// <ESC>, <CR>, <LF> or <xx>; a line that ends in blanks gets a "$" after them.
-std::string printerText(const std::string& bytes);
-
-// Compares text with tests/golden/<name>.txt. A difference names the first line that
-// differs and writes the actual text beside the reference as <name>.actual; with
-// TABULON_UPDATE_GOLDEN=1 set, the reference is rewritten instead.
-void expectGolden(const std::string& name, const std::string& actual);
 
 }  // namespace tabulon::testing

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "harness.hpp"
+#include "golden.hpp"
 
 namespace tabulon {
 namespace {

@@ -32,6 +32,8 @@ SheetKind kindOf(Family family) {
   return SheetKind::Whole;
 }
 
+}  // namespace
+
 BatchRequest batchRequest(const SheetRequest& request, int sheets, std::uint64_t seed) {
   BatchRequest batch;
   batch.kind = kindOf(request.shape.family);
@@ -46,8 +48,6 @@ BatchRequest batchRequest(const SheetRequest& request, int sheets, std::uint64_t
   batch.seed = seed;
   return batch;
 }
-
-}  // namespace
 
 std::string commandLine(const SheetRequest& request, std::uint64_t seed) {
   static constexpr const char* kinds[] = {"whole", "integer", "decimal", "fraction"};

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "sheet_shape.hpp"
+#include "shell/batch.hpp"
 
 namespace tabulon::volume {
 
@@ -19,6 +20,9 @@ struct SheetRequest {
   std::string maxDenominator = "12";  // fractions, as typed
   std::string maxNumerator = "10";
 };
+
+// The program's batch request for the sheets.
+BatchRequest batchRequest(const SheetRequest& request, int sheets, std::uint64_t seed);
 
 // The command that makes the same sheet: "tabulon sheet whole add --digits 2,1 --count 12
 // --seed 7".

@@ -21,7 +21,7 @@ let browser;
 
 function startServer() {
   return new Promise((resolve, reject) => {
-    server = spawn(process.env.TABULON_SERVE, ['--listen', '127.0.0.1:0'], {
+    server = spawn(process.env.TABULON, ['serve', '--listen', '127.0.0.1:0'], {
       cwd: work,
       stdio: ['ignore', 'pipe', 'pipe'],
     });

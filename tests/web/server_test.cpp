@@ -161,8 +161,8 @@ TEST(WebServer, PrintsOnlyFromItsOwnPageAndOnlyWithAQueue) {
   ServeOptions options;
   options.printer = "lp:room5";
   std::vector<BatchRequest> printed;
-  options.print = [&printed](const BatchCommand& command) {
-    printed.push_back(command.request);
+  options.print = [&printed](const Options& command) {
+    printed.push_back(*command.batch);
     return std::string("request id is room5-12");
   };
   RunningServer running(options);

@@ -50,7 +50,7 @@ TEST(SheetParameters, CheckedByTheBatchParser) {
                                     {"paper", "a4"},
                                     {"seed", "77"}});
   ASSERT_TRUE(ask.command) << ask.refusal.message;
-  const BatchRequest& r = ask.command->request;
+  const BatchRequest& r = *ask.command->batch;
   EXPECT_EQ(r.kind, SheetKind::Decimal);
   EXPECT_EQ(r.operation, Operation::Multiply);
   EXPECT_EQ(r.places, 3);
@@ -59,7 +59,7 @@ TEST(SheetParameters, CheckedByTheBatchParser) {
   EXPECT_EQ(r.sheets, 2);
   EXPECT_EQ(r.seed, 77u);
   EXPECT_TRUE(ask.command->seedGiven);
-  EXPECT_EQ(ask.command->paper, "a4");
+  EXPECT_EQ(ask.command->paper, PaperSize::A4);
 }
 
 // Each refusal names its field, and a value the batch line refuses is refused in the batch
@@ -87,7 +87,7 @@ TEST(SheetParameters, RefusalsSayWhatAndWhere) {
        "--count takes a multiple of 3 from 3 to 99",
        "count"},
       {{{"kind", "fraction"}, {"operation", "add"}, {"max-numerator", "60"}},
-       "--max-numerator takes 10 to the largest denominator (12)",
+       "--max-numerator takes 10 to 12 (10 to the maximum denominator)",
        "max-numerator"},
       // A value that looks like an option stays a value.
       {{{"kind", "whole"}, {"operation", "add"}, {"digits", "--seed"}},
@@ -107,7 +107,7 @@ TEST(SheetParameters, RefusalsSayWhatAndWhere) {
   // The batch line's own message, for the same value typed there.
   const char* argv[] = {"tabulon", "sheet", "whole", "add", "--count", "5"};
   EXPECT_EQ(
-      parseBatchCommandLine(6, argv).error,
+      parseCommandLine(6, argv).error,
       "tabulon sheet: " +
           askForSheet({{"kind", "whole"}, {"operation", "add"}, {"count", "5"}}).refusal.message);
 }

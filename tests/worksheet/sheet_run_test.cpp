@@ -83,7 +83,6 @@ std::string printedPlan(SheetPlan plan) {
   plan.keyTitle = "ANSWER KEY - X";
   plan.dateLine = "DATE";
   plan.sheetLabel = " 7";
-  plan.problemCount = static_cast<float>(plan.count);
   plan.printWorksheetRow = [](Printer& p, int i) { p.printText("row " + std::to_string(i)); };
   plan.printKeyRow = [](Printer& p, int i) { p.printText("key " + std::to_string(i)); };
   printSheet(h.session, plan);
@@ -92,7 +91,7 @@ std::string printedPlan(SheetPlan plan) {
 
 TEST(SheetRun, PagesPitchesAndEndingFollowThePlan) {
   SheetPlan stacked;
-  stacked.count = 15;
+  stacked.count.typed = 15;
   stacked.headingBlankLines = 1;
   EXPECT_EQ(printedPlan(stacked),
             "\n" + std::string(37, ' ') + "Site\n" + std::string(30, ' ') +
@@ -107,7 +106,7 @@ TEST(SheetRun, PagesPitchesAndEndingFollowThePlan) {
 
   // Fifteen to a worksheet page, the key in pica between elite rows, form feed last but one.
   SheetPlan fraction;
-  fraction.count = 6;
+  fraction.count.typed = 6;
   fraction.problemsPerPage = 6;
   fraction.answersPerKeyPage = 6;
   fraction.headingBlankLines = 0;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "devices/errors.hpp"
-#include "devices/number_text.hpp"
 #include "families/decimal/decimal_family.hpp"
 #include "worksheet/family_run.hpp"
 #include "worksheet/operands.hpp"
@@ -14,9 +12,6 @@
 
 namespace tabulon {
 namespace {
-
-constexpr int kFillsPerProblem = 20;
-constexpr int kCountRow = 11;
 
 float firstOperand(Session& session, float placeScale) {
   float first = session.OperandA[randomPoolIndex(session)] / placeScale;
@@ -46,18 +41,18 @@ std::optional<float> scaledBelow(Session& session, float second, float first) {
 void drawProblem(Session& session, const DecimalSettings& settings, SingleProblems& problems,
                  int i) {
   const float placeScale = settings.placeScale();
-  for (int fill = 0; fill < kFillsPerProblem; ++fill) {
-    if (fill > 0) fillOperands(session, settings.firstWidth(), settings.secondWidth());
-    const float first = firstOperand(session, placeScale);
-    const std::optional<float> drawn = secondAboveOne(session, placeScale);
-    if (!drawn) continue;
-    const std::optional<float> second = scaledBelow(session, *drawn, first);
-    if (!second) continue;
-    problems.ProblemFirst[i] = first;
-    problems.ProblemSecond[i] = *second;
-    return;
-  }
-  throw FatalError("Random numbers exhausted", "generateAddSubtract");
+  drawWithRefills([&] { fillOperands(session, settings.firstWidth(), settings.secondWidth()); },
+                  [&] {
+                    const float first = firstOperand(session, placeScale);
+                    const std::optional<float> drawn = secondAboveOne(session, placeScale);
+                    if (!drawn) return false;
+                    const std::optional<float> second = scaledBelow(session, *drawn, first);
+                    if (!second) return false;
+                    problems.ProblemFirst[i] = first;
+                    problems.ProblemSecond[i] = *second;
+                    return true;
+                  },
+                  "generateAddSubtract");
 }
 
 }  // namespace
@@ -65,21 +60,19 @@ void drawProblem(Session& session, const DecimalSettings& settings, SingleProble
 SingleProblems generateAddSubtract(Session& session, Operation operation,
                                    const DecimalSettings& settings) {
   SingleProblems problems;
-  const auto size = static_cast<std::size_t>(std::max(settings.count, 0) + 1);
-  problems.ProblemFirst.assign(size, 0.0f);
-  problems.ProblemSecond.assign(size, 0.0f);
-  problems.ProblemAnswer.assign(size, 0.0f);
+  sizeProblemArrays(settings.count.drawn(), problems.ProblemFirst, problems.ProblemSecond,
+                    problems.ProblemAnswer);
 
   session.seedRandom();
   fillOperands(session, settings.firstWidth(), settings.secondWidth());
-  problems.sheetLabel = numberString(randomDigits(session, 3));
+  problems.sheetLabel = drawSheetNumber(session);
 
-  for (int i = 1; i <= settings.count; ++i) {
+  for (int i = 1; i <= settings.count.drawn(); ++i) {
     drawProblem(session, settings, problems, i);
     const float first = problems.ProblemFirst[i];
     const float second = problems.ProblemSecond[i];
     problems.ProblemAnswer[i] = operation == Operation::Add ? first + second : first - second;
-    showProgress(session, kCountRow, i);
+    showProgress(session, DecimalDialogueRows::kCount, i);
   }
   return problems;
 }

@@ -4,25 +4,23 @@
 //   row 6  "      123.45"     row 7  "   +"     row 8  "        4.07"
 #include "devices/colours.hpp"
 #include "devices/cp437.hpp"
-#include "devices/errors.hpp"
 #include "devices/number_text.hpp"
 #include "families/decimal/decimal_family.hpp"
 #include "worksheet/dialogue_box.hpp"
 #include "worksheet/operands.hpp"
+#include "worksheet/redraw.hpp"
 
 namespace tabulon {
 namespace {
 
-constexpr int kPlacesRow = 4;
-constexpr int kFirstRow = 6;
-constexpr int kSignRow = 7;
-constexpr int kSecondRow = 8;
-constexpr int kCountRow = 11;
+constexpr int kPlacesRow = DecimalDialogueRows::kPlaces;
+constexpr int kFirstRow = DecimalDialogueRows::kFirst;
+constexpr int kSignRow = DecimalDialogueRows::kSign;
+constexpr int kSecondRow = DecimalDialogueRows::kSecond;
+constexpr int kCountRow = DecimalDialogueRows::kCount;
 constexpr int kAnswerColumn = 45;
-// Most draws make an example at once; a source that never gives one ends the run.
-constexpr int kExampleDraws = 100000;
 
-int readDecimalPlaces(Session& session) {
+int readDecimalPlaces(Session& session, const AnswerRange& range) {
   Console& console = session.console;
   for (;;) {
     console.moveCursor(kPlacesRow, kAnswerColumn);
@@ -34,7 +32,7 @@ int readDecimalPlaces(Session& session) {
       places = session.keyboard.readLineInteger();
     }
     useBrightColours(console);
-    if (places >= 1 && places <= 3) return places;
+    if (range.holds(places)) return places;
   }
 }
 
@@ -42,16 +40,16 @@ int readDecimalPlaces(Session& session) {
 // decimals would be dropped, so such a draw is made again), its last digit in column 68.
 void showExampleNumber(Session& session, int row, int digits, const DecimalSettings& settings) {
   const int width = digits + settings.decimalPlaces;
-  for (int draw = 0; draw < kExampleDraws; ++draw) {
-    const float value = randomDigits(session, width) / settings.placeScale();
-    const std::string text = numberString(value);
-    if (static_cast<int>(text.size()) == width + 2) {
-      session.console.moveCursor(row, 67 - width);
-      session.console.printText(text);
-      return;
-    }
-  }
-  throw FatalError("Random numbers exhausted", "runDecimalDialogue");
+  const std::string text = drawExample(
+      [&]() -> std::optional<std::string> {
+        const float value = randomDigits(session, width) / settings.placeScale();
+        std::string drawn = numberString(value);
+        if (static_cast<int>(drawn.size()) == width + 2) return drawn;
+        return std::nullopt;
+      },
+      "runDecimalDialogue");
+  session.console.moveCursor(row, 67 - width);
+  session.console.printText(text);
 }
 
 void showDigitCount(Console& console, int row, int digits) {
@@ -63,19 +61,40 @@ void showDigitCount(Console& console, int row, int digits) {
 
 }  // namespace
 
+const FamilyQuestions& decimalQuestions() {
+  static const FamilyQuestions questions{{
+      {QuestionId::Places, "places", "1 to 3",
+       [](const SheetAnswers&) {
+         return AnswerRange{1, 3};
+       }},
+      // Three places leave room for only three digits before the point.
+      {QuestionId::FirstDigits, "digits", "2 to 4, or 2 to 3 with 3 places",
+       [](const SheetAnswers& a) {
+         return AnswerRange{2, a.places == 3 ? 3.0 : 4.0};
+       }},
+      secondDigitsQuestion(),
+      countQuestion(),
+  }};
+  return questions;
+}
+
 DecimalSettings runDecimalDialogue(Session& session, const std::string& signText) {
   Console& console = session.console;
+  const FamilyQuestions& questions = decimalQuestions();
   DecimalSettings settings;
+  SheetAnswers answers;
 
+  const AnswerRange places = questions.rangeOf(QuestionId::Places, answers);
   console.moveCursor(kPlacesRow, 5);
-  console.printText("Decimal places ? (1 - 3)");
-  settings.decimalPlaces = readDecimalPlaces(session);
+  console.printText("Decimal places ? " + bracketText(places));
+  settings.decimalPlaces = readDecimalPlaces(session, places);
+  answers.places = settings.decimalPlaces;
 
-  // Three places leave room for only three digits before the point.
-  const int mostFirstDigits = settings.decimalPlaces == 3 ? 3 : 4;
+  const AnswerRange first = questions.rangeOf(QuestionId::FirstDigits, answers);
   console.moveCursor(kFirstRow, 5);
-  console.printText("Digits of the first number: (2 - " + std::to_string(mostFirstDigits) + ")");
-  settings.firstDigits = readDigitCount(session, 2, mostFirstDigits);
+  console.printText("Digits of the first number: " + bracketText(first));
+  settings.firstDigits = readDigitCount(session, first);
+  answers.firstDigits = settings.firstDigits;
   session.seedRandom();
 
   showRule(console, kFirstRow - 1, kUpperHalfBlock);
@@ -89,16 +108,15 @@ DecimalSettings runDecimalDialogue(Session& session, const std::string& signText
   useBrightColours(console);
 
   console.moveCursor(kSecondRow, 5);
-  console.printText("Digits of the second number: (1 - " + std::to_string(settings.firstDigits) +
-                    ")");
-  settings.secondDigits = readDigitCount(session, 1, settings.firstDigits);
+  const AnswerRange second = questions.rangeOf(QuestionId::SecondDigits, answers);
+  console.printText("Digits of the second number: " + bracketText(second));
+  settings.secondDigits = readDigitCount(session, second);
   showDigitCount(console, kSecondRow, settings.secondDigits);
   showExampleNumber(session, kSecondRow, settings.secondDigits, settings);
 
   boxRow(console, kSecondRow + 1, "      ________      ");
   boxRow(console, kSecondRow + 2);
-  settings.problemCount = askProblemCount(session, kCountRow - 1, CountText::Printed);
-  settings.count = toWhole(settings.problemCount);
+  settings.count.typed = askProblemCount(session, kCountRow - 1);
   boxRow(console, kCountRow + 1);
   boxBottomShadow(console, kCountRow + 2);
   useBrightColours(console);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "worksheet/operation.hpp"
+#include "worksheet/problem_count.hpp"
+#include "worksheet/questions.hpp"
 #include "worksheet/session.hpp"
 
 namespace tabulon {
@@ -25,19 +27,32 @@ struct DecimalTexts {
 
 const DecimalTexts& decimalTexts(Operation operation);
 
+// The places (1 to 3), the digits before the point of the first number (2 to 4, or 2 to 3
+// with 3 places) and of the second, and the count.
+const FamilyQuestions& decimalQuestions();
+
 // What the dialogue asked for.
 struct DecimalSettings {
-  int decimalPlaces = 0;   // 1 to 3
-  int firstDigits = 0;     // before the point: 2 to 4, or 2 to 3 with 3 places
-  int secondDigits = 0;    // 1 to firstDigits
-  float problemCount = 0;  // as typed: 5.6 stays 5.6
-  int count = 0;           // problems drawn and printed: problemCount rounded
+  int decimalPlaces = 0;  // 1 to 3
+  int firstDigits = 0;    // before the point: 2 to 4, or 2 to 3 with 3 places
+  int secondDigits = 0;   // 1 to firstDigits
+  ProblemCount count;
 
   // All the digits of an operand, before and after the point.
   int firstWidth() const { return firstDigits + decimalPlaces; }
   int secondWidth() const { return secondDigits + decimalPlaces; }
   // 10, 100 or 1000.
   float placeScale() const;
+};
+
+// Where the dialogue's questions stand; the drawing counts the problems in the count's
+// answer field.
+struct DecimalDialogueRows {
+  static constexpr int kPlaces = 4;
+  static constexpr int kFirst = 6;
+  static constexpr int kSign = 7;
+  static constexpr int kSecond = 8;
+  static constexpr int kCount = 11;
 };
 
 // The problems of one sheet, indexes 1 to the count; index 0 stands for the problem

@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "devices/errors.hpp"
 #include "devices/number_text.hpp"
 #include "families/decimal/decimal_double_rules.hpp"
 #include "families/decimal/decimal_family.hpp"
@@ -16,8 +15,6 @@
 namespace tabulon {
 namespace {
 
-constexpr int kFillsPerProblem = 20;
-constexpr int kCountRow = 11;
 constexpr double kProblemZeroOperand = 2;
 // An answer whose text is longer would not read back as itself.
 constexpr std::size_t kLongestAnswerText = 16;
@@ -55,22 +52,22 @@ std::optional<std::pair<double, double>> trySecond(Session& session, const Doubl
 // afresh and the problem is drawn again from its first operand.
 void drawProblem(Session& session, const DecimalSettings& settings, const DoubleRules& rules,
                  DoubleProblems& problems, int i) {
-  for (int fill = 0; fill < kFillsPerProblem; ++fill) {
-    if (fill > 0) fillOperands(session, settings.firstWidth(), settings.secondWidth());
-    const std::optional<double> first = drawWithin(kAttemptsPerOperand, [&] {
-      return tryFirst(session, rules, problems.ProblemFirst[i - 1]);
-    });
-    if (!first) continue;
-    const auto second = drawWithin(kAttemptsPerOperand, [&] {
-      return trySecond(session, rules, *first, problems.ProblemSecond[i - 1]);
-    });
-    if (!second) continue;
-    problems.ProblemFirst[i] = *first;
-    problems.ProblemSecond[i] = second->first;
-    problems.ProblemAnswer[i] = second->second;
-    return;
-  }
-  throw FatalError("Random numbers exhausted", "generateMultiplyDivide");
+  drawWithRefills([&] { fillOperands(session, settings.firstWidth(), settings.secondWidth()); },
+                  [&] {
+                    const std::optional<double> first = drawWithin(kAttemptsPerOperand, [&] {
+                      return tryFirst(session, rules, problems.ProblemFirst[i - 1]);
+                    });
+                    if (!first) return false;
+                    const auto second = drawWithin(kAttemptsPerOperand, [&] {
+                      return trySecond(session, rules, *first, problems.ProblemSecond[i - 1]);
+                    });
+                    if (!second) return false;
+                    problems.ProblemFirst[i] = *first;
+                    problems.ProblemSecond[i] = second->first;
+                    problems.ProblemAnswer[i] = second->second;
+                    return true;
+                  },
+                  "generateMultiplyDivide");
 }
 
 }  // namespace
@@ -80,20 +77,18 @@ DoubleProblems generateMultiplyDivide(Session& session, Operation operation,
   const DoubleRules rules{operation, settings.placeScale(),
                           settings.placeScale() * settings.placeScale()};
   DoubleProblems problems;
-  const auto size = static_cast<std::size_t>(std::max(settings.count, 0) + 1);
-  problems.ProblemFirst.assign(size, 0.0);
-  problems.ProblemSecond.assign(size, 0.0);
-  problems.ProblemAnswer.assign(size, 0.0);
+  sizeProblemArrays(settings.count.drawn(), problems.ProblemFirst, problems.ProblemSecond,
+                    problems.ProblemAnswer);
   problems.ProblemFirst[0] = kProblemZeroOperand;
   problems.ProblemSecond[0] = kProblemZeroOperand;
 
   session.seedRandom();
-  problems.sheetLabel = numberString(randomDigits(session, 3));
+  problems.sheetLabel = drawSheetNumber(session);
   fillOperands(session, settings.firstWidth(), settings.secondWidth());
 
-  for (int i = 1; i <= settings.count; ++i) {
+  for (int i = 1; i <= settings.count.drawn(); ++i) {
     drawProblem(session, settings, rules, problems, i);
-    showProgress(session, kCountRow, i);
+    showProgress(session, DecimalDialogueRows::kCount, i);
   }
   return problems;
 }

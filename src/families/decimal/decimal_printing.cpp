@@ -11,6 +11,7 @@
 #include "families/decimal/decimal_family.hpp"
 #include "families/decimal/decimal_pictures.hpp"
 #include "worksheet/problem_rows.hpp"
+#include "worksheet/sheet_content_of.hpp"
 #include "worksheet/sheet_run.hpp"
 
 namespace tabulon {
@@ -28,12 +29,32 @@ AnswerLayout answerLayout(const std::string& answerPicture) {
 
 SheetPlan basePlan(Operation operation, const DecimalSettings& settings,
                    const std::string& sheetLabel, const std::string& siteText) {
-  return sheetPlanOf(siteText, decimalTexts(operation).headingSuffix, "", sheetLabel,
-                     settings.problemCount, settings.count,
-                     std::to_string(settings.decimalPlaces) + " decimal places, " +
-                         std::to_string(settings.firstDigits) + " and " +
-                         std::to_string(settings.secondDigits) + " digits, " +
-                         std::to_string(settings.count) + " problems");
+  return sheetPlanOf(
+      siteText, decimalTexts(operation).headingSuffix, "", sheetLabel, settings.count,
+      std::to_string(settings.decimalPlaces) + " decimal places, " +
+          std::to_string(settings.firstDigits) + " and " + std::to_string(settings.secondDigits) +
+          " digits, " + std::to_string(settings.count.drawn()) + " problems");
+}
+
+// Each problem's numbers through the pictures the worksheet and the key print them with.
+template <typename Value>
+std::shared_ptr<const SheetContent> contentOfSheet(const SheetPlan& plan, Operation operation,
+                                                   const DecimalSettings& settings,
+                                                   const DecimalProblems<Value>& problems,
+                                                   const std::string& answerPicture) {
+  auto content = contentOf(plan, plainTitleOf(operation, "decimals"));
+  const std::string operandPicture = operandPictureOf(settings.decimalPlaces);
+  for (int i = 1; i <= settings.count.drawn(); ++i) {
+    ProblemContent problem;
+    problem.layout =
+        operation == Operation::Divide ? ProblemLayout::LongDivision : ProblemLayout::Stacked;
+    problem.op = problemOperatorOf(operation);
+    problem.first.text = pictureText(operandPicture, problems.ProblemFirst[i]);
+    problem.second.text = pictureText(operandPicture, problems.ProblemSecond[i]);
+    problem.answer.text = pictureText(answerPicture, problems.ProblemAnswer[i]);
+    content->problems.push_back(std::move(problem));
+  }
+  return content;
 }
 
 }  // namespace
@@ -48,6 +69,7 @@ void printAddSubtractSheet(Session& session, Operation operation, const DecimalS
   plan.dateLine = kAddSubtractDateLine;
   plan.worksheetStatusColumn = 2;
   plan.headingBlankLines = 3;
+  plan.content = contentOfSheet(plan, operation, settings, problems, answers.answerPicture);
   useStackedRows(plan, stacked, problems.ProblemFirst, problems.ProblemSecond);
   useAnswerRows(plan, answers, problems.ProblemAnswer);
   printSheet(session, plan);
@@ -64,6 +86,7 @@ void printMultiplyDivideSheet(Session& session, Operation operation,
   plan.dateLine = kMultiplyDivideDateLine;
   plan.headingBlankLines = 5;
   plan.keySheetText = "SHEET #";
+  plan.content = contentOfSheet(plan, operation, settings, problems, answers.answerPicture);
   if (operation == Operation::Divide) {
     // The key comes back to pica pitch before its heading, and once more after it.
     plan.picaKeyHeading = true;

@@ -5,19 +5,18 @@
 #include "devices/number_text.hpp"
 #include "families/fraction/fraction_generation.hpp"
 #include "worksheet/dialogue_box.hpp"
+#include "worksheet/redraw.hpp"
 
 namespace tabulon {
 namespace {
 
-constexpr int kDenominatorRow = 5;
-constexpr int kNumeratorRow = 7;
-constexpr int kCountRow = 10;
-constexpr float kLeastMaximum = 10;
-constexpr float kLargestDenominator = 50;
+constexpr int kDenominatorRow = FractionDialogueRows::kDenominator;
+constexpr int kNumeratorRow = FractionDialogueRows::kNumerator;
+constexpr int kCountRow = FractionDialogueRows::kCount;
 
 // The field at column 44 of the row is cleared and a number read at column 45 until it
-// lies from low to high.
-float readMaximum(Session& session, int row, float low, float high) {
+// lies in the range.
+float readMaximum(Session& session, int row, const AnswerRange& range) {
   Console& console = session.console;
   for (;;) {
     console.moveCursor(row, 44);
@@ -26,13 +25,19 @@ float readMaximum(Session& session, int row, float low, float high) {
     console.moveCursor(row, 45);
     useBannerColours(console);
     const float value = session.keyboard.readLineSingle();
-    if (value >= low && value <= high) return value;
+    if (range.holds(value)) return value;
   }
 }
 
 // A sample numerator or denominator below the maximum, in the box's middle columns.
 void showSampleValue(Session& session, int row, float maximum) {
-  const float value = drawNonZeroBelow(session, maximum);
+  const float value = drawExample(
+      [&]() -> std::optional<float> {
+        const float drawn = randomWholeBelow(session, maximum);
+        if (drawn > 0) return drawn;
+        return std::nullopt;
+      },
+      "runFractionDialogue");
   session.console.moveCursor(row, 63);
   session.console.printPicture("##", value);
 }
@@ -48,30 +53,55 @@ void showExampleBox(Console& console) {
 
 }  // namespace
 
+const FamilyQuestions& fractionQuestions() {
+  static const FamilyQuestions questions{{
+      {QuestionId::MaxDenominator, "max-denominator", "10 to 50",
+       [](const SheetAnswers&) {
+         return AnswerRange{10, 50};
+       }},
+      {QuestionId::MaxNumerator, "max-numerator", "10 to the maximum denominator",
+       [](const SheetAnswers& a) {
+         return AnswerRange{10, a.maxDenominator};
+       }},
+      countQuestion(),
+  }};
+  return questions;
+}
+
 void runFractionDialogue(Session& session, FractionSheet& sheet) {
   Console& console = session.console;
+  const FamilyQuestions& questions = fractionQuestions();
+  SheetAnswers answers;
+
+  const AnswerRange denominators = questions.rangeOf(QuestionId::MaxDenominator, answers);
   console.moveCursor(kDenominatorRow, 5);
-  console.printText("Enter maximum denominator (10 - 50)");
+  console.printText("Enter maximum denominator " + bracketText(denominators));
   session.seedRandom();
   showRule(console, 4, kUpperHalfBlock);
   showExampleBox(console);
 
-  sheet.maxDenominator = readMaximum(session, kDenominatorRow, kLeastMaximum, kLargestDenominator);
+  sheet.maxDenominator = readMaximum(session, kDenominatorRow, denominators);
+  answers.maxDenominator = sheet.maxDenominator;
   useInverseColours(console);
   showSampleValue(session, kNumeratorRow, sheet.maxDenominator);
   useBrightColours(console);
 
+  // The largest denominator as typed, printed as a number with its trailing blank:
+  // "(10 -  30 )".
+  const AnswerRange numerators = questions.rangeOf(QuestionId::MaxNumerator, answers);
   console.moveCursor(kNumeratorRow, 5);
-  console.printText("Enter maximum numerator (10 - " + plainNumberText(sheet.maxDenominator) + ")");
-  sheet.maxNumerator = readMaximum(session, kNumeratorRow, kLeastMaximum, sheet.maxDenominator);
+  console.printText("Enter maximum numerator (" + wholeText(numerators.lowest) + " - ",
+                    PrintEnding::Continue);
+  console.printNumber(static_cast<float>(numerators.highest), PrintEnding::Continue);
+  console.printText(")");
+  sheet.maxNumerator = readMaximum(session, kNumeratorRow, numerators);
   useInverseColours(console);
   showSampleValue(session, kDenominatorRow, sheet.maxNumerator);
   console.moveCursor(6, 55);
   useInverseColours(console);
   console.printText("       ----         ");
 
-  sheet.problemCount = askProblemCount(session, kCountRow - 1);
-  sheet.count = toWhole(sheet.problemCount);
+  sheet.count.typed = askProblemCount(session, kCountRow - 1);
   useBrightColours(console);
 }
 

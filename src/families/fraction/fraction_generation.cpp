@@ -4,18 +4,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "devices/errors.hpp"
 #include "devices/number_text.hpp"
 #include "families/fraction/fraction_arithmetic.hpp"
+#include "families/fraction/fraction_dialogue.hpp"
 #include "worksheet/family_run.hpp"
 #include "worksheet/operands.hpp"
 #include "worksheet/redraw.hpp"
 
 namespace tabulon {
 namespace {
-
-constexpr int kCountRow = 10;
-constexpr int kFillsPerProblem = 20;
 
 // What one try at a problem gave.
 enum class Outcome { Made, DrawAgain, NewPools };
@@ -54,15 +51,16 @@ Outcome tryProblem(Session& session, FractionSheet& sheet, int k) {
 }
 
 void drawProblem(Session& session, FractionSheet& sheet, int k) {
-  for (int fill = 0; fill < kFillsPerProblem; ++fill) {
-    if (fill > 0) fillFractionPools(session, sheet.maxDenominator, sheet.maxNumerator);
-    for (int attempt = 0; attempt < kAttemptsPerOperand; ++attempt) {
-      const Outcome outcome = tryProblem(session, sheet, k);
-      if (outcome == Outcome::Made) return;
-      if (outcome == Outcome::NewPools) break;
-    }
-  }
-  throw FatalError("Random numbers exhausted", "generateFractions");
+  drawWithRefills([&] { fillFractionPools(session, sheet.maxDenominator, sheet.maxNumerator); },
+                  [&] {
+                    for (int attempt = 0; attempt < kAttemptsPerOperand; ++attempt) {
+                      const Outcome outcome = tryProblem(session, sheet, k);
+                      if (outcome == Outcome::Made) return true;
+                      if (outcome == Outcome::NewPools) return false;
+                    }
+                    return false;
+                  },
+                  "generateFractions");
 }
 
 }  // namespace
@@ -79,7 +77,7 @@ float drawNonZeroBelow(Session& session, float maximum) {
     if (s > 0) return s;
     return std::nullopt;
   });
-  if (!value) throw FatalError("Random numbers exhausted", "drawNonZeroBelow");
+  if (!value) randomNumbersExhausted("drawNonZeroBelow");
   return *value;
 }
 
@@ -93,13 +91,12 @@ void fillFractionPools(Session& session, float maxDenominator, float maxNumerato
 void generateFractions(Session& session, FractionSheet& sheet) {
   sheet.resizeProblems();
   session.seedRandom();
-  sheet.sheetLabel = numberString(randomDigits(session, 3));
+  sheet.sheetLabel = drawSheetNumber(session);
   fillFractionPools(session, sheet.maxDenominator, sheet.maxNumerator);
 
-  for (int k = 1; k <= sheet.count; ++k) {
+  for (int k = 1; k <= sheet.count.drawn(); ++k) {
     drawProblem(session, sheet, k);
-    sheet.NumberPad[k] = k < 10 ? "  " : " ";
-    showProgress(session, kCountRow, k);
+    showProgress(session, FractionDialogueRows::kCount, k);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "devices/number_text.hpp"
 #include "worksheet/pages.hpp"
 #include "worksheet/problem_rows.hpp"
+#include "worksheet/sheet_content_of.hpp"
 #include "worksheet/sheet_run.hpp"
 
 namespace tabulon {
@@ -35,6 +36,12 @@ std::string labelBlankOf(int problem) {
   return std::string(numberString(static_cast<std::int16_t>(problem)).size() + 1, ' ');
 }
 
+// Blanks after a problem's number: two below 10, one from 10 on, so that the fields of
+// one- and two-digit problems line up.
+std::string numberPadOf(int problem) {
+  return problem < 10 ? "  " : " ";
+}
+
 void printField(Printer& printer, std::int16_t value) {
   printer.printPicture(kFieldPicture, value, PrintEnding::Continue);
 }
@@ -44,21 +51,19 @@ void printPieces(Printer& printer, std::initializer_list<std::string_view> piece
   for (std::string_view piece : pieces) printer.printText(piece, PrintEnding::Continue);
 }
 
-// The rows of one sheet; LabelBlank is filled row by row as the rows are printed.
+// The rows of one sheet.
 struct FractionRows {
   explicit FractionRows(const FractionSheet& sheetRef)
       : sheet(sheetRef),
         operatorText(forOperation(fractionOperations(), sheet.OperationCode).operatorText),
         fractionBar(fractionBarFor(sheet.maxDenominator)),
-        keyBar(fractionBar + "-"),
-        LabelBlank(static_cast<std::size_t>(sheet.count + 1)) {}
+        keyBar(fractionBar + "-") {}
 
   void printWorksheetRow(Printer& printer, int i) {
-    setLabelBlanks(i);
     for (int p = 0; p < 3; ++p) {
       const int k = i + p;
       printer.tabTo(kProblemColumns[p]);
-      printPieces(printer, {problemLabel(k), sheet.NumberPad[k]});
+      printPieces(printer, {problemLabel(k), numberPadOf(k)});
       printField(printer, sheet.FirstNumerator[k]);
       printer.tabTo(kSecondFieldColumns[p]);
       printField(printer, sheet.SecondNumerator[k]);
@@ -68,7 +73,7 @@ struct FractionRows {
       const int k = i + p;
       printer.tabTo(kProblemColumns[p]);
       printPieces(printer,
-                  {LabelBlank[k], sheet.NumberPad[k], fractionBar, operatorText, fractionBar});
+                  {labelBlankOf(k), numberPadOf(k), fractionBar, operatorText, fractionBar});
     }
     printer.printText("");
     auto printDenominators = [&](int p) {
@@ -76,14 +81,14 @@ struct FractionRows {
       printer.tabTo(kSecondFieldColumns[p]);
       printField(printer, sheet.SecondDenominator[i + p]);
     };
-    // Problem i reaches its field through LabelBlank alone: from column 2 below 10, from
-    // column 1 on (one blank more in LabelBlank).
+    // Problem i reaches its field through its label blanks alone: from column 2 below 10,
+    // from column 1 on, where they are one blank longer.
     printer.tabTo(i < 10 ? 2 : 1);
-    printPieces(printer, {LabelBlank[i]});
+    printPieces(printer, {labelBlankOf(i)});
     printDenominators(0);
     for (int p = 1; p < 3; ++p) {
       printer.tabTo(kLaterDenominatorColumns[p - 1]);
-      printPieces(printer, {LabelBlank[i + p], sheet.NumberPad[i + p]});
+      printPieces(printer, {labelBlankOf(i + p), numberPadOf(i + p)});
       printDenominators(p);
     }
     printer.printText("");
@@ -91,39 +96,52 @@ struct FractionRows {
   }
 
   void printKeyRow(Printer& printer, int i) {
-    setLabelBlanks(i);
     for (int p = 0; p < 3; ++p) {
       const int k = i + p;
       printer.tabTo(kAnswerColumns[p]);
-      printPieces(printer,
-                  {bareNumberText(static_cast<std::int16_t>(k)), ". ", sheet.NumberPad[k]});
+      printPieces(printer, {bareNumberText(static_cast<std::int16_t>(k)), ". ", numberPadOf(k)});
       printField(printer, sheet.AnswerNumerator[k]);
     }
     printer.printText("");
     for (int p = 0; p < 3; ++p) {
       printer.tabTo(kAnswerColumns[p]);
-      printPieces(printer, {LabelBlank[i + p], sheet.NumberPad[i + p], keyBar});
+      printPieces(printer, {labelBlankOf(i + p), numberPadOf(i + p), keyBar});
     }
     printer.printText("");
     for (int p = 0; p < 3; ++p) {
       printer.tabTo(kAnswerColumns[p]);
-      printPieces(printer, {LabelBlank[i + p], sheet.NumberPad[i + p]});
+      printPieces(printer, {labelBlankOf(i + p), numberPadOf(i + p)});
       printField(printer, sheet.AnswerDenominator[i + p]);
     }
     printer.printText("");
     printBlankLines(printer, 2);
   }
 
-  void setLabelBlanks(int i) {
-    for (int p = 0; p < 3; ++p) LabelBlank[i + p] = labelBlankOf(i + p);
-  }
-
   const FractionSheet& sheet;
   std::string operatorText;
   std::string fractionBar;  // the worksheet's
   std::string keyBar;       // the key's, one dash longer
-  std::vector<std::string> LabelBlank;
 };
+
+// A fraction through the field picture, as the worksheet and the key print it.
+Quantity fractionOf(std::int16_t numerator, std::int16_t denominator) {
+  return {pictureText(kFieldPicture, numerator), pictureText(kFieldPicture, denominator)};
+}
+
+std::shared_ptr<const SheetContent> contentOfSheet(const FractionSheet& sheet,
+                                                   const SheetPlan& plan) {
+  auto content = contentOf(plan, plainTitleOf(sheet.OperationCode, "fractions"));
+  for (int k = 1; k <= sheet.count.drawn(); ++k) {
+    ProblemContent problem;
+    problem.layout = ProblemLayout::Fraction;
+    problem.op = problemOperatorOf(sheet.OperationCode);
+    problem.first = fractionOf(sheet.FirstNumerator[k], sheet.FirstDenominator[k]);
+    problem.second = fractionOf(sheet.SecondNumerator[k], sheet.SecondDenominator[k]);
+    problem.answer = fractionOf(sheet.AnswerNumerator[k], sheet.AnswerDenominator[k]);
+    content->problems.push_back(std::move(problem));
+  }
+  return content;
+}
 
 }  // namespace
 
@@ -131,11 +149,12 @@ void printFractionSheet(Session& session, const FractionSheet& sheet, const std:
   const OperationTexts& texts = forOperation(fractionOperations(), sheet.OperationCode);
   FractionRows rows(sheet);
 
-  SheetPlan plan = sheetPlanOf(siteText, texts.headingSuffix, kFractionDateLine, sheet.sheetLabel,
-                               sheet.problemCount, sheet.count,
-                               "denominators below " + bareNumberText(sheet.maxDenominator) +
-                                   ", numerators below " + bareNumberText(sheet.maxNumerator) +
-                                   ", " + std::to_string(sheet.count) + " problems");
+  SheetPlan plan =
+      sheetPlanOf(siteText, texts.headingSuffix, kFractionDateLine, sheet.sheetLabel, sheet.count,
+                  "denominators below " + bareNumberText(sheet.maxDenominator) +
+                      ", numerators below " + bareNumberText(sheet.maxNumerator) + ", " +
+                      std::to_string(sheet.count.drawn()) + " problems");
+  plan.content = contentOfSheet(sheet, plan);
   plan.headingBlankLines = 2;
   plan.eliteWorksheet = true;
   plan.problemsPerPage = kFractionsPerPage;

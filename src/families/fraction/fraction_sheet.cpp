@@ -1,16 +1,12 @@
 #include "families/fraction/fraction_sheet.hpp"
 
-#include <algorithm>
+#include "worksheet/redraw.hpp"
 
 namespace tabulon {
 
 void FractionSheet::resizeProblems() {
-  const auto size = static_cast<std::size_t>(std::max(count, 0) + 1);
-  for (auto* values : {&FirstNumerator, &FirstDenominator, &SecondNumerator, &SecondDenominator,
-                       &AnswerNumerator, &AnswerDenominator}) {
-    values->assign(size, 0);
-  }
-  NumberPad.assign(size, std::string());
+  sizeProblemArrays(count.drawn(), FirstNumerator, FirstDenominator, SecondNumerator,
+                    SecondDenominator, AnswerNumerator, AnswerDenominator);
 }
 
 const PerOperation<OperationTexts>& fractionOperations() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "worksheet/operation.hpp"
+#include "worksheet/problem_count.hpp"
 
 namespace tabulon {
 
@@ -22,9 +23,8 @@ struct FractionSheet {
   Operation OperationCode = Operation::None;
   float maxDenominator = 0;  // as typed, 10 to 50; denominators are drawn below it
   float maxNumerator = 0;    // as typed, 10 to maxDenominator; numerators below it
-  float problemCount = 0;    // as typed: 6.4 stays 6.4
-  int count = 0;             // problems drawn and printed: problemCount rounded
-  std::string sheetLabel;    // " 417": the sheet number with its sign place
+  ProblemCount count;
+  std::string sheetLabel;  // " 417": the sheet number with its sign place
 
   std::vector<std::int16_t> FirstNumerator;
   std::vector<std::int16_t> FirstDenominator;
@@ -32,9 +32,6 @@ struct FractionSheet {
   std::vector<std::int16_t> SecondDenominator;
   std::vector<std::int16_t> AnswerNumerator;
   std::vector<std::int16_t> AnswerDenominator;
-  // Blanks after a problem's number: two below 10, one from 10 on, so that the fields of
-  // one- and two-digit problems line up.
-  std::vector<std::string> NumberPad;
 
   // The divisor the last search found; a search that finds none leaves it alone.
   std::int16_t lastDivisor = 0;

@@ -60,6 +60,18 @@ void printDivisionKeyRow(Printer& printer, const ProblemSet& problems, const Pic
 
 }  // namespace
 
+const FamilyQuestions& integerQuestions() {
+  static const FamilyQuestions questions{{
+      {QuestionId::FirstDigits, "digits", "1 to 4",
+       [](const SheetAnswers&) {
+         return AnswerRange{1, 4};
+       }},
+      secondDigitsQuestion(),
+      countQuestion(),
+  }};
+  return questions;
+}
+
 std::pair<float, float> divideWithPositiveRemainder(float dividend, float divisor) {
   const std::int32_t a = toWhole(dividend);
   const std::int32_t b = toWhole(divisor);
@@ -75,13 +87,14 @@ std::pair<float, float> divideWithPositiveRemainder(float dividend, float diviso
 const DigitFamilyRules& integerRules() {
   static const DigitFamilyRules rules{
       .familyName = "INTEGERS",
+      .kindName = "integers",
       .operations = {{
           {"1. Add Integers", " - ADDITION OF INTEGERS", "+"},
           {"2. Subtract Integers", " - SUBTRACTION OF INTEGERS", "-"},
           {"3. Multiply Integers", " - MULTIPLICATION OF INTEGERS", "x"},
           {"4. Divide Integers", " - DIVISION OF INTEGERS", ")"},
       }},
-      .minFirstDigits = 1,
+      .questions = &integerQuestions(),
       .firstOfProblemZero = 0,
       .tryFirst = tryFirst,
       .trySecond = trySecond,
@@ -92,6 +105,7 @@ const DigitFamilyRules& integerRules() {
       .keyNumberColumns = {1, 29, 57},
       .keyAnswerColumns = {7, 35, 63},
       .printDivisionKeyRow = printDivisionKeyRow,
+      .quotientsByPicture = true,
   };
   return rules;
 }

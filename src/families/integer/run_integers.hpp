@@ -8,6 +8,8 @@
 
 namespace tabulon {
 
+// The digits of the first number (1 to 4), of the second, and the count.
+const FamilyQuestions& integerQuestions();
 const DigitFamilyRules& integerRules();
 void runIntegers(Session& session);
 

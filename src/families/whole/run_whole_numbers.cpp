@@ -56,16 +56,29 @@ void printDivisionKeyRow(Printer& printer, const ProblemSet& problems, const Pic
 
 }  // namespace
 
+const FamilyQuestions& wholeNumberQuestions() {
+  static const FamilyQuestions questions{{
+      {QuestionId::FirstDigits, "digits", "2 to 4",
+       [](const SheetAnswers&) {
+         return AnswerRange{2, 4};
+       }},
+      secondDigitsQuestion(),
+      countQuestion(),
+  }};
+  return questions;
+}
+
 const DigitFamilyRules& wholeNumberRules() {
   static const DigitFamilyRules rules{
       .familyName = "WHOLE NUMBERS",
+      .kindName = "whole numbers",
       .operations = {{
           {"1. Add Whole Numbers", " - WHOLE NUMBER ADDITION", "+"},
           {"2. Subtract Whole Numbers", " - WHOLE NUMBER SUBTRACTION", "-"},
           {"3. Multiply Whole Numbers", " - WHOLE NUMBER MULTIPLICATION", "x"},
           {"4. Divide Whole Numbers", " - WHOLE NUMBER DIVISION", ")"},
       }},
-      .minFirstDigits = 2,
+      .questions = &wholeNumberQuestions(),
       .firstOfProblemZero = 2,
       .tryFirst = tryFirst,
       .trySecond = trySecond,

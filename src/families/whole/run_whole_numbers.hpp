@@ -7,6 +7,8 @@
 
 namespace tabulon {
 
+// The digits of the first number (2 to 4), of the second, and the count.
+const FamilyQuestions& wholeNumberQuestions();
 const DigitFamilyRules& wholeNumberRules();
 void runWholeNumbers(Session& session);
 

@@ -37,8 +37,7 @@ DecimalSettings settingsForSeed(std::uint64_t seed) {
   const int mostFirst = settings.decimalPlaces == 3 ? 3 : 4;
   settings.firstDigits = 2 + static_cast<int>((seed / 3) % (mostFirst - 1));
   settings.secondDigits = 1 + static_cast<int>((seed / 9) % settings.firstDigits);
-  settings.problemCount = 99;
-  settings.count = 99;
+  settings.count.typed = 99;
   return settings;
 }
 
@@ -55,7 +54,7 @@ TEST(DecimalAddSubtract, OperandsObeyTheirRulesForManySeeds) {
     const Operation operation = seed % 2 == 0 ? Operation::Add : Operation::Subtract;
     const SingleProblems problems = generateAddSubtract(h.session, operation, s);
     const std::string sumPicture = sumPictureOf(s.decimalPlaces);
-    for (int i = 1; i <= s.count; ++i) {
+    for (int i = 1; i <= s.count.drawn(); ++i) {
       const float first = problems.ProblemFirst[i];
       const float second = problems.ProblemSecond[i];
       const float answer = problems.ProblemAnswer[i];
@@ -88,7 +87,7 @@ TEST(DecimalMultiplyDivide, OperandsObeyTheirRulesForManySeeds) {
     const DoubleProblems problems = generateMultiplyDivide(h.session, operation, s);
     const double placeScale = s.placeScale();
     const std::int64_t quotientScale = static_cast<std::int64_t>(placeScale * placeScale);
-    for (int i = 1; i <= s.count; ++i) {
+    for (int i = 1; i <= s.count.drawn(); ++i) {
       const double first = problems.ProblemFirst[i];
       const double second = problems.ProblemSecond[i];
       const double answer = problems.ProblemAnswer[i];
@@ -257,8 +256,7 @@ DecimalSettings smallSettings(int places, int firstDigits, int secondDigits, int
   s.decimalPlaces = places;
   s.firstDigits = firstDigits;
   s.secondDigits = secondDigits;
-  s.problemCount = static_cast<float>(count);
-  s.count = count;
+  s.count.typed = static_cast<float>(count);
   return s;
 }
 

@@ -162,8 +162,7 @@ DecimalSettings settingsOf(int places, int count) {
   s.decimalPlaces = places;
   s.firstDigits = 4;
   s.secondDigits = 4;
-  s.problemCount = static_cast<float>(count);
-  s.count = count;
+  s.count.typed = static_cast<float>(count);
   return s;
 }
 

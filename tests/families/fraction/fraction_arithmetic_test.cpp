@@ -33,7 +33,7 @@ TEST(FractionArithmetic, EuclidFindsTheDivisorOrKeepsTheLastOne) {
 FractionSheet sheetOfOne(Operation operation) {
   FractionSheet sheet;
   sheet.OperationCode = operation;
-  sheet.count = 1;
+  sheet.count.typed = 1;
   sheet.resizeProblems();
   return sheet;
 }

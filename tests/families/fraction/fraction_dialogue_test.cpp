@@ -45,14 +45,14 @@ TEST(FractionDialogue, EntriesOutOfRangeAreAskedAgain) {
   EXPECT_TRUE(h->host.scriptUsedUp());
   EXPECT_EQ(h->row(1), "      3. Multiply Fractions");
   EXPECT_EQ(h->row(5).substr(0, 47), "    Enter maximum denominator (10 - 50)     10 ");
-  EXPECT_EQ(h->row(7).substr(0, 47), "    Enter maximum numerator (10 -  10)      10 ");
-  EXPECT_EQ(h->row(10).substr(59, 11), " (1 -  6.4)");
+  EXPECT_EQ(h->row(7).substr(0, 47), "    Enter maximum numerator (10 -  10 )     10 ");
+  EXPECT_EQ(h->row(10).substr(59, 12), " (1 -  6.4 )");
   EXPECT_EQ(h->row(10).substr(44, 2), " 6");  // the last problem number drawn
 }
 
 TEST(FractionDialogue, ATypedMaximumWithAFractionIsKept) {
   const auto h = playFractions("112.5\r12.5\r3\r ");
-  EXPECT_EQ(h->row(7).substr(0, 48), "    Enter maximum numerator (10 -  12.5)    12.5");
+  EXPECT_EQ(h->row(7).substr(0, 48), "    Enter maximum numerator (10 -  12.5 )   12.5");
   // Denominators up to 12 are drawn; the bars widen to the text " 12.5", the numbers stay.
   const std::string text = h->printed();
   EXPECT_NE(text.find("\n     ------- + -------           ------- + -------"), std::string::npos)
@@ -65,7 +65,7 @@ TEST(FractionDialogue, ACountWithAFractionPrintsTheRoundedNumberOfProblems) {
   const std::string text = h->printed();
   EXPECT_NE(text.find("\n4."), std::string::npos);
   EXPECT_EQ(text.find("\n7."), std::string::npos);
-  EXPECT_EQ(h->row(10).substr(59, 11), " (1 -  5.6)");
+  EXPECT_EQ(h->row(10).substr(59, 12), " (1 -  5.6 )");
   // Every printed problem was drawn: no numerator of 0 on the worksheet.
   const std::string worksheet = text.substr(0, text.find("ANSWER KEY"));
   EXPECT_EQ(worksheet.find("    0"), std::string::npos) << worksheet;

@@ -22,8 +22,7 @@ FractionSheet sheetFor(Operation operation, float maxDenominator, float maxNumer
   sheet.OperationCode = operation;
   sheet.maxDenominator = maxDenominator;
   sheet.maxNumerator = maxNumerator;
-  sheet.problemCount = static_cast<float>(count);
-  sheet.count = count;
+  sheet.count.typed = static_cast<float>(count);
   return sheet;
 }
 
@@ -92,7 +91,6 @@ TEST(FractionGeneration, ProblemsObeyTheirRulesForManySeeds) {
       ASSERT_GE(q, 1) << problem;
       ASSERT_EQ(std::gcd(n, q), 1) << problem;
       ASSERT_EQ(std::int64_t{n} * exactDenominator, exactNumerator * q) << problem;
-      ASSERT_EQ(sheet.NumberPad[k], k < 10 ? "  " : " ");
     }
   }
 }

@@ -100,8 +100,7 @@ FractionSheet handMadeSheet() {
   sheet.OperationCode = Operation::Add;
   sheet.maxDenominator = 50;
   sheet.maxNumerator = 50;
-  sheet.problemCount = 12;
-  sheet.count = 12;
+  sheet.count.typed = 12;
   sheet.sheetLabel = " 417";
   sheet.resizeProblems();
   for (int k = 1; k <= 12; ++k) {
@@ -112,7 +111,6 @@ FractionSheet handMadeSheet() {
     sheet.SecondDenominator[k] = largest ? 48 : 2;
     sheet.AnswerNumerator[k] = largest ? 4705 : 5;
     sheet.AnswerDenominator[k] = largest ? 2352 : 4;
-    sheet.NumberPad[k] = k < 10 ? "  " : " ";
   }
   return sheet;
 }

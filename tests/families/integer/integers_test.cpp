@@ -69,8 +69,7 @@ TEST(IntegerSheets, OperandsAreSignedHalfNegativeAndNeverMinusOneToOne) {
     problems.OperationCode = Operation::Divide;
     problems.firstDigits = 1 + static_cast<int>(seed % 4);
     problems.secondDigits = 1 + static_cast<int>(seed % problems.firstDigits);
-    problems.problemCount = 99;
-    problems.count = 99;
+    problems.count.typed = 99;
     generateProblems(h.session, integerRules(), problems);
     EXPECT_EQ(problems.ProblemFirst[0], 0.0f);
     for (int i = 1; i <= 99; ++i) {
@@ -95,8 +94,7 @@ TEST(IntegerSheets, LargestMagnitudesFillTheirFields) {
   Headless h;
   ProblemSet problems;
   problems.firstDigits = 4;
-  problems.problemCount = 3;
-  problems.count = 3;
+  problems.count.typed = 3;
   problems.sheetLabel = " 1";
   problems.ProblemFirst = {0, -9999, -9999, 9999};
   problems.ProblemSecond = {0, -9998, 9999, -9999};

@@ -98,8 +98,7 @@ TEST(WholeNumberSheets, ProblemsObeyTheirRulesForManySeeds) {
     problems.OperationCode = Operation::Divide;
     problems.firstDigits = 2 + static_cast<int>(seed % 3);
     problems.secondDigits = 1 + static_cast<int>(seed % problems.firstDigits);
-    problems.problemCount = 99;
-    problems.count = 99;
+    problems.count.typed = 99;
     generateProblems(h.session, wholeNumberRules(), problems);
     EXPECT_NE(problems.ProblemFirst[1], 2.0f) << "seed " << seed;
     for (int i = 1; i <= 99; ++i) {
@@ -133,8 +132,7 @@ TEST(WholeNumberSheets, PoolsWithoutAnAcceptableOperandDoNotHang) {
   problems.OperationCode = Operation::Subtract;
   problems.firstDigits = 2;
   problems.secondDigits = 1;
-  problems.problemCount = 6;
-  problems.count = 6;
+  problems.count.typed = 6;
   generateProblems(session, wholeNumberRules(), problems);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_GE(problems.ProblemFirst[i], 2.0f);
@@ -154,8 +152,7 @@ TEST(WholeNumberSheets, SingleValuesAndPausesShowOnPaperAndClock) {
   ProblemSet problems;
   problems.OperationCode = Operation::Multiply;
   problems.firstDigits = 4;
-  problems.problemCount = 12;
-  problems.count = 12;
+  problems.count.typed = 12;
   problems.sheetLabel = " 1";
   problems.ProblemFirst.assign(13, 9999.0f);
   problems.ProblemSecond.assign(13, 9998.0f);
@@ -197,7 +194,7 @@ TEST(WholeNumberDialogue, InvalidKeysAndCountsAreAskedAgain) {
   EXPECT_EQ(h->row(1), "      1. Add Whole Numbers");
   EXPECT_EQ(h->row(5).substr(0, 47), "    Digits of the first number: (2 - 4)      2 ");
   EXPECT_EQ(h->row(7).substr(0, 47), "    Digits of the second number: (1 - 2)     1 ");
-  EXPECT_EQ(h->row(10).substr(59, 11), " (1 -  6.4)");
+  EXPECT_EQ(h->row(10).substr(59, 12), " (1 -  6.4 )");
   EXPECT_EQ(h->row(10).substr(44, 2), " 6");  // the last problem number drawn
 }
 
@@ -215,7 +212,7 @@ TEST(WholeNumberDialogue, ACountWithAFractionPrintsTheRoundedNumberOfProblems) {
   // empty sixth one.
   const auto typed = playSheet("1215.6\r ");
   EXPECT_EQ(typed->port.bytes(), playSheet("1216\r ")->port.bytes());
-  EXPECT_EQ(typed->row(10).substr(59, 11), " (1 -  5.6)");
+  EXPECT_EQ(typed->row(10).substr(59, 12), " (1 -  5.6 )");
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-#include "platform/batch_run.hpp"
+#include "app/batch_run.hpp"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "app/printer_setup.hpp"
 #include "devices/errors.hpp"
-#include "platform/printer_setup.hpp"
-#include "platform/terminal_host.hpp"
+#include "paper/pdf_port.hpp"
+#include "platform/stop_signals.hpp"
+#include "shell/one_line.hpp"
 
 namespace tabulon {
 namespace {
@@ -47,34 +51,57 @@ class Progress {
   bool shown_;
 };
 
+// The line that names a sheet and where it went, whole on one line whatever the file is
+// called. False when it could not be written (standard output full or closed).
+bool tellSheet(std::FILE* lines, const BatchSheet& sheet, const std::string& place) {
+  const std::string line = oneLine("sheet " + sheet.job.sheetNumber + " (seed " +
+                                   std::to_string(sheet.seed) + "): " + place) +
+                           "\n";
+  errno = 0;
+  const bool written = std::fputs(line.c_str(), lines) >= 0 && std::fflush(lines) == 0;
+  if (!written) {
+    std::fprintf(stderr, "tabulon: cannot write the sheet's line (%s)\n",
+                 std::strerror(errno != 0 ? errno : EIO));
+  }
+  return written;
+}
+
+struct LinesLost {};
+
 }  // namespace
 
 int runBatchCommand(const Options& options, SiteFile& site) {
-  installStopSignals();
   BatchRequest request = *options.batch;
   if (!options.seedGiven) request.seed = clockSeed();
   const bool bytesOnStdout = options.printer.kind == Destination::Kind::RawStdout;
   std::FILE* lines = bytesOnStdout ? stderr : stdout;
   Progress progress(request.sheets);
+  PrinterSetup printer = makePrinter(options.printer, options.paper, PortWaiting{stopIfAsked});
   try {
-    PrinterSetup printer = makePrinter(options.printer, options.paper, PortWaiting{stopIfAsked});
     printer.setKeywords("seed " + std::to_string(request.seed));
     runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int done) {
       progress.clear();
-      std::fprintf(lines, "sheet %s (seed %llu): %s\n", sheet.job.sheetNumber.c_str(),
-                   static_cast<unsigned long long>(sheet.seed), printer.lastPlace().c_str());
-      std::fflush(lines);
+      if (!tellSheet(lines, sheet, printer.lastPlace())) throw LinesLost{};
       progress.show(done);
       printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
       stopIfAsked();
     });
+    if (printer.pdf != nullptr) printer.pdf->finish();
     return 0;
   } catch (const FatalError& error) {
     progress.clear();
-    std::fprintf(stderr, "tabulon: %s (%s)\n", error.what(), error.where().c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        oneLine("tabulon: " + std::string(error.what()) + " (" + error.where() + ")").c_str());
+    return 1;
+  } catch (const LinesLost&) {
     return 1;
   } catch (const HostStopped& stopped) {
     progress.clear();
+    for (const std::string& line : printer.keptLines()) {
+      std::fprintf(lines, "%s\n", oneLine(line).c_str());
+    }
+    std::fflush(lines);
     return 128 + stopped.signal;
   }
 }

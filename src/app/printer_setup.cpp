@@ -1,0 +1,136 @@
+#include "app/printer_setup.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "paper/kept_sheet.hpp"
+#include "paper/pdf_port.hpp"
+#include "platform/stop_signals.hpp"
+#include "queue/print_queue_port.hpp"
+
+namespace tabulon {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<PdfPort> pdfPort(const Destination& destination, const PdfOptions& options) {
+  if (destination.kind == Destination::Kind::PdfFolder) {
+    return std::make_unique<PdfFolderPort>(".", options);
+  }
+  std::error_code error;
+  // A folder named as the file, or a name that ends in "/": one file per sheet there (a
+  // missing folder is then "no such folder" when the first sheet is saved).
+  if (fs::is_directory(destination.target, error) || destination.target.ends_with('/')) {
+    return std::make_unique<PdfFolderPort>(destination.target, options);
+  }
+  return std::make_unique<PdfFilePort>(destination.target, options);
+}
+
+// A sheet a queue or raw printer did not take is kept as a PDF.
+SheetKeeper keepingAsPdf(const PdfOptions& options) {
+  return [options](std::string_view bytes, const PrintJobInfo& info) {
+    const std::optional<std::string> path = keepSheetAsPdf(bytes, info, options);
+    if (!path) throw std::runtime_error("no folder would take it");
+    return *path;
+  };
+}
+
+std::unique_ptr<PrintQueuePort> queuePort(const Destination& destination,
+                                          const PdfOptions& options) {
+  auto render = [options](std::string_view bytes, const PrintJobInfo& info) {
+    return renderPdf(bytes, sheetPdfOptions(options, info));
+  };
+  return std::make_unique<PrintQueuePort>(queueTargetOf(destination), render, keepingAsPdf(options),
+                                          pendingStopSignal);
+}
+
+}  // namespace
+
+QueueTarget queueTargetOf(const Destination& destination) {
+  return {destination.target,
+          destination.kind == Destination::Kind::RawQueue ? QueueFormat::Raw : QueueFormat::Pdf};
+}
+
+std::string PrinterSetup::lastPlace() const {
+  if (pdf != nullptr && !pdf->saved().empty()) return pdf->saved().back().path;
+  if (queue != nullptr && !queue->jobNote().empty()) {
+    return destination.text + ", " + queue->jobNote();
+  }
+  return destination.text;
+}
+
+std::vector<std::string> PrinterSetup::savedLines() const {
+  std::vector<std::string> lines = keptLines();
+  if (pdf == nullptr) return lines;
+  for (const SavedSheet& saved : pdf->saved()) lines.push_back(savedSheetLine(saved));
+  return lines;
+}
+
+std::vector<std::string> PrinterSetup::keptLines() const {
+  if (queue == nullptr || !queue->keptOnStop()) return {};
+  const KeptSheet& kept = *queue->keptOnStop();
+  return {savedSheetLine(SavedSheet{kept.sheetNumber, kept.path})};
+}
+
+std::string checkDestination(const Destination& destination) {
+  if (destination.kind != Destination::Kind::Queue &&
+      destination.kind != Destination::Kind::RawQueue) {
+    return {};
+  }
+  return checkQueue(queueTargetOf(destination), pendingStopSignal);
+}
+
+void PrinterSetup::setKeywords(const std::string& keywords) {
+  if (pdf != nullptr) pdf->setKeywords(keywords);
+}
+
+std::optional<std::string> destinationProblem(const Destination& destination) {
+  std::error_code error;
+  const fs::path path = destination.target;
+  if (destination.kind == Destination::Kind::RawFile) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, error)) return "No such folder";
+  }
+  if (destination.kind == Destination::Kind::PdfFile && fs::exists(path, error) &&
+      !fs::is_directory(path, error) && !fs::is_regular_file(path, error)) {
+    // A device or pipe is no place for a file of pages, nor beside it in /dev.
+    return "Not a file or folder a PDF can be written to";
+  }
+  return std::nullopt;
+}
+
+PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting) {
+  using Kind = Destination::Kind;
+  if (auto problem = destinationProblem(destination)) {
+    throw std::invalid_argument(*problem + " (" + destination.text + ")");
+  }
+  PrinterSetup setup;
+  setup.destination = destination;
+  PdfOptions options;
+  options.paper = paper;
+  switch (destination.kind) {
+    case Kind::PdfFolder:
+    case Kind::PdfFile: {
+      std::unique_ptr<PdfPort> port = pdfPort(destination, options);
+      setup.pdf = port.get();
+      setup.port = std::move(port);
+      break;
+    }
+    case Kind::Queue:
+    case Kind::RawQueue: {
+      std::unique_ptr<PrintQueuePort> port = queuePort(destination, options);
+      setup.queue = port.get();
+      setup.port = std::move(port);
+      break;
+    }
+    case Kind::RawFile:
+    case Kind::RawStdout:
+      setup.port = std::make_unique<RawFilePort>(
+          destination.kind == Kind::RawStdout ? "-" : destination.target, std::move(waiting),
+          keepingAsPdf(options));
+      break;
+  }
+  return setup;
+}
+
+}  // namespace tabulon

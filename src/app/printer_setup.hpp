@@ -1,0 +1,53 @@
+#pragma once
+// The printer port a destination names, built at the edge so that the families never know
+// where their bytes go: PDF files, a print queue (PDF or raw), or a file or device.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devices/printer.hpp"
+#include "paper/paper_size.hpp"
+#include "platform/raw_file_port.hpp"
+#include "queue/queue_target.hpp"
+#include "shell/destination.hpp"
+
+namespace tabulon {
+
+class PdfPort;
+class PrintQueuePort;
+class PrintQueuePort;
+
+struct PrinterSetup {
+  std::unique_ptr<PrinterPort> port;
+  PdfPort* pdf = nullptr;           // the PDF destinations, for the files they wrote
+  PrintQueuePort* queue = nullptr;  // the queue destinations, for what became of the job
+  Destination destination;
+
+  // Where the last sheet went, for the line that names it: the PDF file, or DEST.
+  std::string lastPlace() const;
+  // "sheet 417: sheet-417.pdf", one for each PDF file written (and the sheet kept when a
+  // stop signal came while a queue kept the program waiting).
+  std::vector<std::string> savedLines() const;
+  // Only the sheet kept on a stop, for batch mode, which names the others as it goes.
+  std::vector<std::string> keptLines() const;
+  // The PDF keywords of the sheets that follow ("seed 12345").
+  void setKeywords(const std::string& keywords);
+};
+
+// Whether a print queue can take sheets, asked of the print service before any work is
+// done: nothing when it can (or the destination is not a queue), else the problem in one line.
+std::string checkDestination(const Destination& destination);
+
+// Why the destination cannot take a sheet at all, found before anything is shown or made:
+// "No such folder" (raw:/nowhere/out.prn), "Not a file or folder a PDF can be written to"
+// (pdf:/dev/null). A device that is not ready is found only when a sheet is sent.
+std::optional<std::string> destinationProblem(const Destination& destination);
+
+// The print queue a queue destination (lp, lp:QUEUE, lp-raw:QUEUE) names.
+QueueTarget queueTargetOf(const Destination& destination);
+
+PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting);
+
+}  // namespace tabulon

@@ -1,0 +1,57 @@
+#include "worksheet/sheet_content_of.hpp"
+
+#include "devices/number_text.hpp"
+
+namespace tabulon {
+
+std::string trimmedText(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string();
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string pictureText(std::string_view picture, Number value) {
+  return trimmedText(formatPicture(picture, value));
+}
+
+std::string printedText(Number value) {
+  return trimmedText(numberString(value));
+}
+
+ProblemOperator problemOperatorOf(Operation operation) {
+  switch (operation) {
+    case Operation::Subtract:
+      return ProblemOperator::Minus;
+    case Operation::Multiply:
+      return ProblemOperator::Times;
+    case Operation::Divide:
+      return ProblemOperator::Divide;
+    default:
+      return ProblemOperator::Plus;
+  }
+}
+
+std::string plainTitleOf(Operation operation, const std::string& kindName) {
+  switch (operation) {
+    case Operation::Subtract:
+      return "Subtraction of " + kindName;
+    case Operation::Multiply:
+      return "Multiplication of " + kindName;
+    case Operation::Divide:
+      return "Division of " + kindName;
+    default:
+      return "Addition of " + kindName;
+  }
+}
+
+std::shared_ptr<SheetContent> contentOf(const SheetPlan& plan, std::string title) {
+  auto content = std::make_shared<SheetContent>();
+  content->siteText = plan.siteText;
+  content->title = std::move(title);
+  content->sheetNumber = trimmedText(plan.sheetLabel);
+  content->settings = plan.settings;
+  return content;
+}
+
+}  // namespace tabulon

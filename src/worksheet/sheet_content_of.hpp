@@ -1,0 +1,34 @@
+#pragma once
+// A sheet's content as its family prints it (devices/sheet_content.hpp): the numbers are
+// the key's own texts without the printer's padding, so that a page typeset from the
+// content agrees with the printed key, Single rounding and all.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "devices/number.hpp"
+#include "devices/sheet_content.hpp"
+#include "worksheet/operation.hpp"
+#include "worksheet/sheet_run.hpp"
+
+namespace tabulon {
+
+// Text without its leading and trailing blanks: " 417" is "417".
+std::string trimmedText(std::string_view text);
+
+// A value through a picture, as printed, without the field's blanks: "1,234".
+std::string pictureText(std::string_view picture, Number value);
+
+// A value as printNumber writes it, without its sign place and trailing blank: "-45".
+std::string printedText(Number value);
+
+ProblemOperator problemOperatorOf(Operation operation);
+
+// "Multiplication of whole numbers", from the kind's plain name ("whole numbers").
+std::string plainTitleOf(Operation operation, const std::string& kindName);
+
+// The plan's texts (site, sheet number, settings) under the plain title, no problems yet.
+std::shared_ptr<SheetContent> contentOf(const SheetPlan& plan, std::string title);
+
+}  // namespace tabulon

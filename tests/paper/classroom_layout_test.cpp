@@ -1,0 +1,187 @@
+// The classroom page model for every layout, paper and size: inside the margins, nothing
+// drawn over anything else, problems in order, pages used well, the key compact.
+#include "paper/classroom_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "classroom_samples.hpp"
+
+namespace tabulon {
+namespace {
+
+using testing::classroomSample;
+using testing::classroomSampleNames;
+
+struct Case {
+  std::string sample;
+  int count;
+  PaperSize paper;
+  bool large;
+};
+
+std::string describe(const Case& c) {
+  return c.sample + " x" + std::to_string(c.count) +
+         (c.paper == PaperSize::A4 ? " A4" : " Letter") + (c.large ? " large" : "");
+}
+
+std::vector<Case> everyCase() {
+  std::vector<Case> cases;
+  for (const std::string& sample : classroomSampleNames()) {
+    for (int count : {1, 12, 30, 99}) {
+      for (PaperSize paper : {PaperSize::Letter, PaperSize::A4}) {
+        for (bool large : {false, true}) cases.push_back({sample, count, paper, large});
+      }
+    }
+  }
+  return cases;
+}
+
+bool overlap(const Box& a, const Box& b) {
+  constexpr double kTouch = 0.01;  // a minus sign sits against its digits
+  return a.left < b.right - kTouch && b.left < a.right - kTouch && a.top < b.bottom - kTouch &&
+         b.top < a.bottom - kTouch;
+}
+
+bool labelled(const PlacedText& t) {
+  return t.face == Face::Bold && t.text.size() > 1 && t.text.back() == '.' &&
+         std::all_of(t.text.begin(), t.text.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The problem numbers on some pages, in the order they are drawn.
+std::vector<int> labels(const ClassroomBook& book, std::size_t from, std::size_t to) {
+  std::vector<int> found;
+  for (std::size_t p = from; p < to; ++p) {
+    for (const PlacedText& t : book.pages[p].texts) {
+      if (labelled(t)) found.push_back(std::stoi(t.text));
+    }
+  }
+  return found;
+}
+
+std::vector<int> oneTo(int count) {
+  std::vector<int> numbers;
+  for (int k = 1; k <= count; ++k) numbers.push_back(k);
+  return numbers;
+}
+
+TEST(ClassroomLayout, EveryPageKeepsItsMarginsAndNothingOverlaps) {
+  for (const Case& c : everyCase()) {
+    SCOPED_TRACE(describe(c));
+    const ClassroomBook book =
+        layOutClassroom(classroomSample(c.sample, c.count), {c.paper, c.large});
+    ASSERT_GE(book.margin, 36.0);  // half an inch
+    for (std::size_t p = 0; p < book.pages.size(); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      const ClassroomPage& page = book.pages[p];
+      std::vector<Box> texts, lines;
+      for (const PlacedText& t : page.texts) texts.push_back(boxOf(t));
+      for (const DrawnLine& l : page.lines) lines.push_back(boxOf(l));
+      for (const auto* boxes : {&texts, &lines}) {
+        for (const Box& b : *boxes) {
+          EXPECT_GE(b.left, book.margin);
+          EXPECT_GE(b.top, book.margin);
+          EXPECT_LE(b.right, book.width - book.margin);
+          EXPECT_LE(b.bottom, book.height - book.margin);
+        }
+      }
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+          EXPECT_FALSE(overlap(texts[i], texts[j]))
+              << '"' << page.texts[i].text << "\" and \"" << page.texts[j].text << '"';
+        }
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+          EXPECT_FALSE(overlap(texts[i], lines[j]))
+              << '"' << page.texts[i].text << "\" and line " << j;
+        }
+      }
+    }
+  }
+}
+
+TEST(ClassroomLayout, ProblemsAndAnswersAreNumberedInOrderAndPagesAreUsedWell) {
+  for (const Case& c : everyCase()) {
+    SCOPED_TRACE(describe(c));
+    const ClassroomBook book =
+        layOutClassroom(classroomSample(c.sample, c.count), {c.paper, c.large});
+    const auto sheets = static_cast<std::size_t>(book.worksheetPages);
+    ASSERT_GE(sheets, 1u);
+    ASSERT_GT(book.pages.size(), sheets);
+    EXPECT_EQ(labels(book, 0, sheets), oneTo(c.count));
+    EXPECT_EQ(labels(book, sheets, book.pages.size()), oneTo(c.count));
+    // No last page with a lone row while the others are full: pages share the problems.
+    std::size_t most = 0;
+    for (std::size_t p = 0; p < sheets; ++p) most = std::max(most, labels(book, p, p + 1).size());
+    EXPECT_GE(2 * labels(book, sheets - 1, sheets).size(), most);
+  }
+}
+
+TEST(ClassroomLayout, NumeralsAreLargeAndLargeSheetsHoldFewerProblems) {
+  for (const std::string& sample : classroomSampleNames()) {
+    SCOPED_TRACE(sample);
+    const SheetContent content = classroomSample(sample, 99);
+    const ClassroomBook normal = layOutClassroom(content, {});
+    const ClassroomBook large = layOutClassroom(content, {.large = true});
+    for (const auto* book : {&normal, &large}) {
+      for (int p = 0; p < book->worksheetPages; ++p) {
+        for (const PlacedText& t : book->pages[static_cast<std::size_t>(p)].texts) {
+          if (t.face != Face::Bold && t.text.find_first_of("0123456789") == 0 && t.y > 160) {
+            EXPECT_GE(t.size, book == &large ? 24.0 : 16.0) << t.text;
+          }
+        }
+      }
+    }
+    EXPECT_LT(labels(large, 0, 1).size(), labels(normal, 0, 1).size());
+  }
+}
+
+TEST(ClassroomLayout, NinetyNineAnswersFitOneKeyPage) {
+  for (const std::string& sample : classroomSampleNames()) {
+    for (PaperSize paper : {PaperSize::Letter, PaperSize::A4}) {
+      SCOPED_TRACE(sample + (paper == PaperSize::A4 ? " A4" : " Letter"));
+      const ClassroomBook book = layOutClassroom(classroomSample(sample, 99), {paper, true});
+      EXPECT_EQ(book.pages.size(), static_cast<std::size_t>(book.worksheetPages) + 1);
+    }
+  }
+}
+
+// A 4-by-4-digit multiplication needs room for its partial products; an addition does not.
+TEST(ClassroomLayout, LongerWorkGetsMoreRoom) {
+  const auto perPage = [](const std::string& sample) {
+    const ClassroomBook book = layOutClassroom(classroomSample(sample, 99), {});
+    return labels(book, 1, 2).size();
+  };
+  EXPECT_GT(perPage("whole-add"), perPage("whole-multiply"));
+}
+
+TEST(ClassroomLayout, ASheetWithoutProblemsStillHasItsHeadersAndKey) {
+  SheetContent content = classroomSample("whole-add", 1);
+  content.problems.clear();
+  const ClassroomBook book = layOutClassroom(content, {});
+  ASSERT_EQ(book.worksheetPages, 1);
+  ASSERT_EQ(book.pages.size(), 2u);
+  EXPECT_TRUE(labels(book, 0, 2).empty());
+  EXPECT_EQ(book.pages[1].texts.front().text, "Answer key");
+}
+
+TEST(ClassroomLayout, SignsAreTrueMinusSignsApartFromTheOperator) {
+  SheetContent content = classroomSample("integer-subtract", 1);
+  content.problems[0].first.text = "-9,459";
+  content.problems[0].second.text = "-12";
+  const ClassroomBook book = layOutClassroom(content, {});
+  std::vector<const PlacedText*> minus;
+  for (const PlacedText& t : book.pages[0].texts) {
+    if (t.text == "\u2212") minus.push_back(&t);
+  }
+  ASSERT_EQ(minus.size(), 3u);  // the first number's sign, the operator, the second's sign
+  EXPECT_EQ(minus[0]->face, Face::Symbol);
+  const PlacedText& op = *minus[1];
+  const PlacedText& sign = *minus[2];
+  EXPECT_EQ(op.y, sign.y);
+  EXPECT_GT(sign.x - (op.x + textWidth(op.face, op.size, op.text)), 0.4 * op.size);
+}
+
+}  // namespace
+}  // namespace tabulon
