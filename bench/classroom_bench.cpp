@@ -11,10 +11,15 @@ namespace {
 
 using namespace tabulon;
 
+// A positive number with its thousands separators: 1234567 is "1,234,567".
 std::string grouped(long long value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return digits;
+  const std::string digits = std::to_string(value);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
 }
 
 SheetContent multiplicationSheet() {

@@ -95,9 +95,14 @@ void runBatch(const BatchRequest& request, SiteFile& site, PrinterPort& port,
     runFamily(request.kind, session);
     if (buffer.bytes().empty()) throw FatalError("No sheet was made", "batch sheet");
     if (!sheetNumbers.insert(buffer.job().sheetNumber).second) continue;
-    port.beginJob(buffer.job());
-    port.write(buffer.bytes());
-    port.endJob();
+    try {
+      port.beginJob(buffer.job());
+      port.write(buffer.bytes());
+      port.endJob();
+    } catch (const FatalError& failed) {
+      // The sheet the destination failed on is named with its seed, to be made again.
+      throw FatalError(failed.what(), failed.where() + ", seed " + std::to_string(seed));
+    }
     ++done;
     made({seed, buffer.job()}, done);
   }

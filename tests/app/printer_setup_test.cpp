@@ -1,12 +1,13 @@
 #include "app/printer_setup.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "devices/errors.hpp"
+#include "error_of.hpp"
+#include "scratch_folder.hpp"
 
 namespace tabulon {
 namespace {
@@ -18,16 +19,11 @@ class PrinterSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     before_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("tabulon-app-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
+    fs::current_path(folder_.path());
   }
-  void TearDown() override {
-    fs::current_path(before_);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::current_path(before_); }
   fs::path before_;
-  fs::path folder_;
+  testing::ScratchFolder folder_;
 };
 
 Destination destination(const char* text) {
@@ -71,11 +67,10 @@ TEST_F(PrinterSetupTest, AFolderNamedWithASlashThatIsMissingIsNoSuchFolder) {
     PrinterSetup printer = makePrinter(destination(text), PaperSize::Letter, PortWaiting{});
     printer.port->beginJob({"MATH WORKSHEET", "417", "", nullptr});
     printer.port->write("1 + 2 =\r\n\f");
-    try {
-      printer.port->endJob();
-      ADD_FAILURE() << "the sheet was saved in a folder that does not exist";
-    } catch (const FatalError& e) {
-      EXPECT_NE(std::string(e.what()).find("(no such folder)"), std::string::npos) << e.what();
+    if (const auto e =
+            testing::errorOf<FatalError>([&] { printer.port->endJob(); },
+                                         "the sheet was saved in a folder that does not exist")) {
+      EXPECT_NE(std::string(e->what()).find("(no such folder)"), std::string::npos) << e->what();
     }
     EXPECT_FALSE(fs::exists("newdir"));
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/errors.hpp"
+#include "error_of.hpp"
 #include "test_doubles.hpp"
 
 namespace tabulon {
@@ -44,11 +45,9 @@ TEST(SiteLine, IsTheLastItemAndTheTextDropsItsFirstEightCharacters) {
 
 TEST(SiteLine, MissingFileIsFatalAndAnyContentIsRead) {
   FixedSiteFile missing(std::nullopt);
-  try {
-    readSiteLine(missing);
-    FAIL() << "a missing file must end the run";
-  } catch (const FatalError& e) {
-    EXPECT_STREQ(e.what(), "File not found");
+  if (const auto e = testing::errorOf<FatalError>([&] { readSiteLine(missing); },
+                                                  "a missing file must end the run")) {
+    EXPECT_STREQ(e->what(), "File not found");
   }
   // Bytes of every value are kept as they are: code page 437 letters, NUL, escape.
   FixedSiteFile odd(std::string("first\r\n\x82t\xe9 \0\x1b ok  \r\n", 20));

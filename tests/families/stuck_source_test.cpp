@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devices/errors.hpp"
+#include "error_of.hpp"
 #include "families/decimal/run_decimals.hpp"
 #include "families/fraction/run_fractions.hpp"
 #include "families/integer/run_integers.hpp"
@@ -74,14 +75,9 @@ TEST(StuckRandomSource, EveryFamilyEndsWithAnErrorAtTheStepThatRanOut) {
     ForcedRandom stuck({}, c.value);
     Session session(host, port, stuck, site);
     host.type(c.keys);
-    try {
-      c.run(session);
-      ADD_FAILURE() << c.name << ": the run ended without an error";
-    } catch (const FatalError& e) {
-      EXPECT_STREQ(e.what(), "Random numbers exhausted") << c.name;
-      EXPECT_EQ(e.where(), c.where) << c.name;
-    } catch (const ScriptEnded&) {
-      ADD_FAILURE() << c.name << ": the run waited for more keys";
+    if (const auto e = testing::errorOf<FatalError>([&] { c.run(session); }, c.name)) {
+      EXPECT_STREQ(e->what(), "Random numbers exhausted") << c.name;
+      EXPECT_EQ(e->where(), c.where) << c.name;
     }
     EXPECT_EQ(port.bytes(), "") << c.name;
   }

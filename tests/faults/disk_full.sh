@@ -46,7 +46,7 @@ expect_kept_report() {
   [ "$(wc -l <"$err")" = 1 ] || fail "expected one line on stderr: $(cat "$err")"
   line=$(cat "$err")
   # One sheet, or (into one file) every sheet since the file was last saved.
-  [[ $line =~ ^tabulon:\ Cannot\ save\ (.*)\ \(disk\ full\)\;\ (the\ sheet\ was|the\ [0-9]+\ sheets\ since\ the\ last\ save\ \([0-9]+\ to\ [0-9]+\)\ were)\ kept\ as\ (.*)\ \(printing\ sheet\ ([0-9]+)\)$ ]] ||
+  [[ $line =~ ^tabulon:\ Cannot\ save\ (.*)\ \(disk\ full\)\;\ (the\ sheet\ was|the\ [0-9]+\ sheets\ since\ the\ last\ save\ \([0-9]+\ to\ [0-9]+\)\ were)\ kept\ as\ (.*)\ \(printing\ sheet\ ([0-9]+)(,\ seed\ [0-9]+)?\)$ ]] ||
     fail "not the report of a full disk: $line"
   [ "${BASH_REMATCH[1]}" = "$target" ] || fail "names ${BASH_REMATCH[1]}, not $target: $line"
   kept=${BASH_REMATCH[3]}
@@ -118,7 +118,7 @@ case_batch_nowhere() {
   got=$(background_status "$dir")
   [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/err")"
   [ "$(wc -l <"$dir/err")" = 1 ] || fail "expected one line on stderr: $(cat "$dir/err")"
-  grep -qE '^tabulon: Cannot save sheet-[0-9]+\.pdf \(disk full\); the sheet could not be kept anywhere either \(printing sheet [0-9]+\)$' "$dir/err" ||
+  grep -qE '^tabulon: Cannot save sheet-[0-9]+\.pdf \(disk full\); the sheet could not be kept anywhere either \(printing sheet [0-9]+(, seed [0-9]+)?\)$' "$dir/err" ||
     fail "not the report of a sheet kept nowhere: $(cat "$dir/err")"
   local pdf count=0
   for pdf in "$disk"/*.pdf; do
@@ -181,8 +181,8 @@ expect_raw_kept_report() {
   local err=$1 target=$2 line kept
   [ "$(wc -l <"$err")" = 1 ] || fail "expected one line on stderr: $(cat "$err")"
   line=$(cat "$err")
-  [[ $line =~ ^tabulon:\ Disk\ full\;\ sheet\ ([0-9]+)\ kept\ as\ (.*)\ \(printing\ to\ (.*)\)$ ]] ||
-    fail "not the report of a full disk: $line"
+  [[ $line =~ ^tabulon:\ Disk\ full\;\ sheet\ ([0-9]+)\ kept\ as\ (.*)\ \(printing\ to\ (.*),\ seed\ [0-9]+\)$ ]] ||
+    fail "not the report of a full disk naming the sheet's seed: $line"
   [ "${BASH_REMATCH[3]}" = "$target" ] || fail "names ${BASH_REMATCH[3]}, not $target: $line"
   kept=${BASH_REMATCH[2]}
   expect_whole_pdf "$kept"

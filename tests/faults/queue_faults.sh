@@ -66,7 +66,7 @@ queue_fails_between_sheets() {
   [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/err")"
   [ "$(wc -l <"$dir/lines")" = 1 ] || fail "sheets after the failure: $(cat "$dir/lines")"
   local kept=$dir/work/sheet-$second.pdf
-  [ "$(cat "$dir/err")" = "tabulon: $problem; sheet kept as $kept (printing to lp:paper)" ] ||
+  [ "$(cat "$dir/err")" = "tabulon: $problem; sheet kept as $kept (printing to lp:paper, seed 6)" ] ||
     fail "stderr: $(cat "$dir/err")"
   expect_whole_pdf "$kept"
   pdf_title "$kept" | grep -qF "SHEET # $second" || fail "$kept is $(pdf_title "$kept")"
@@ -164,7 +164,7 @@ case_stalled_past_bound() {
   if [ "$took" -lt 10000 ] || [ "$took" -ge 17000 ]; then fail "gave up after $took ms"; fi
   sheet=$(sheet_for_seed 5)
   local kept=$dir/work/sheet-$sheet.pdf
-  [ "$(cat "$dir/err")" = "tabulon: The print service did not answer; sheet kept as $kept (printing to lp:paper)" ] ||
+  [ "$(cat "$dir/err")" = "tabulon: The print service did not answer; sheet kept as $kept (printing to lp:paper, seed 5)" ] ||
     fail "stderr: $(cat "$dir/err")"
   [ ! -s "$dir/lines" ] || fail "summary: $(cat "$dir/lines")"
   expect_kept_sheet "$kept" "$sheet"

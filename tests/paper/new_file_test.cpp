@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "error_of.hpp"
 #include "pdf_tools.hpp"
 
 namespace tabulon {
@@ -81,13 +82,14 @@ TEST(NewFile, AFailedWriteLeavesNothingBehind) {
       {folder.path(), 1000, "disk full"},
   };
   for (const auto& c : cases) {
-    try {
-      FileSizeLimit limit(c.sizeLimit);
-      saveNewFile(c.folder, "sheet-417", ".pdf", std::string(5000, 'x'));
-      ADD_FAILURE() << c.folder << " should fail";
-    } catch (const FileWriteError& e) {
-      EXPECT_EQ(fileFailureReason(e.error()), c.reason) << c.folder;
-      EXPECT_EQ(e.path(), (c.folder / "sheet-417.pdf").string());
+    if (const auto e = testing::errorOf<FileWriteError>(
+            [&] {
+              FileSizeLimit limit(c.sizeLimit);
+              saveNewFile(c.folder, "sheet-417", ".pdf", std::string(5000, 'x'));
+            },
+            "writing into " + c.folder.string())) {
+      EXPECT_EQ(fileFailureReason(e->error()), c.reason) << c.folder;
+      EXPECT_EQ(e->path(), (c.folder / "sheet-417.pdf").string());
     }
     EXPECT_EQ(folder.names(), Names{"plain-file"}) << c.folder;
   }

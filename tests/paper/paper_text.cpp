@@ -100,10 +100,8 @@ std::string goldenText(const std::string& name) {
 }
 
 std::string sheetBytes(char family, const std::string& keys, std::uint64_t seed) {
-  Headless h(kSampleSite, seed);
-  h.host.type(keys);
-  h.run(family == 'i' ? runIntegers : runWholeNumbers);
-  return h.port.bytes();
+  if (family == 'i') return playSheet(runIntegers, keys, seed)->port.bytes();
+  return playSheet(runWholeNumbers, keys, seed)->port.bytes();
 }
 
 }  // namespace tabulon::testing

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "error_of.hpp"
 #include "paper/kept_sheet.hpp"
 #include "paper_text.hpp"
 #include "pdf_tools.hpp"
@@ -116,16 +117,14 @@ TEST_F(PdfFolderPortTest, ASheetThatCannotBeSavedIsKept) {
   const Job job = additionSheet(" 417");
   {
     PdfFolderPort port("plain-file/out");
-    try {
-      print(port, job);
-      ADD_FAILURE() << "a folder under a file cannot be written";
-    } catch (const FatalError& e) {
+    if (const auto e = testing::errorOf<FatalError>([&] { print(port, job); },
+                                                    "a folder under a file cannot be written")) {
       const std::string kept = (here_.path() / "sheet-417.pdf").string();
-      EXPECT_EQ(std::string(e.what()),
+      EXPECT_EQ(std::string(e->what()),
                 "Cannot save plain-file/out/sheet-417.pdf (no such folder)"
                 "; the sheet was kept as " +
                     kept);
-      EXPECT_EQ(e.where(), "printing sheet 417");
+      EXPECT_EQ(e->where(), "printing sheet 417");
       EXPECT_EQ(readFile(kept), sheetPdf(job));
     }
     EXPECT_TRUE(port.saved().empty());
@@ -136,14 +135,12 @@ TEST_F(PdfFolderPortTest, ASheetThatCannotBeSavedIsKept) {
     fs::current_path(gone.path());
     fs::remove(gone.path());
     PdfFolderPort port(here_.path() / "plain-file");
-    try {
-      print(port, job);
-      ADD_FAILURE() << "a file is not a folder";
-    } catch (const FatalError& e) {
+    if (const auto e =
+            testing::errorOf<FatalError>([&] { print(port, job); }, "a file is not a folder")) {
       const std::string kept = (temporary_.path() / "sheet-417.pdf").string();
       EXPECT_TRUE(
-          std::string(e.what()).ends_with("(no such folder); the sheet was kept as " + kept))
-          << e.what();
+          std::string(e->what()).ends_with("(no such folder); the sheet was kept as " + kept))
+          << e->what();
       EXPECT_EQ(readFile(kept), sheetPdf(job));
     }
   }
@@ -151,12 +148,13 @@ TEST_F(PdfFolderPortTest, ASheetThatCannotBeSavedIsKept) {
 
 TEST_F(PdfFolderPortTest, WhenNoFolderTakesTheSheetTheErrorSaysSo) {
   PdfFolderPort port(".");
-  try {
-    FileSizeLimit limit(1000);
-    print(port, additionSheet(" 417"));
-    ADD_FAILURE() << "the disk is full";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(std::string(e.what()),
+  if (const auto e = testing::errorOf<FatalError>(
+          [&] {
+            FileSizeLimit limit(1000);
+            print(port, additionSheet(" 417"));
+          },
+          "the disk is full")) {
+    EXPECT_EQ(std::string(e->what()),
               "Cannot save sheet-417.pdf (disk full); the sheet could not be kept anywhere either");
   }
   EXPECT_EQ(here_.names(), Names{});
@@ -253,17 +251,18 @@ TEST_F(PdfFilePortTest, TheSheetsSinceTheLastSaveAreKeptWhenTheLastSaveFails) {
   for (int n = 1; n <= 7; ++n) sheets.push_back(additionSheet(std::to_string(10 + n).c_str()));
   for (const auto& sheet : sheets) print(port, sheet);
   const std::string before = readFile("class.pdf");
-  try {
-    FileSizeLimit limit(before.size() + 200);
-    port.finish();
-    ADD_FAILURE() << "the disk is full";
-  } catch (const FatalError& e) {
+  if (const auto e = testing::errorOf<FatalError>(
+          [&] {
+            FileSizeLimit limit(before.size() + 200);
+            port.finish();
+          },
+          "the disk is full")) {
     const std::string kept = (here_.path() / "sheet-15.pdf").string();
-    EXPECT_EQ(std::string(e.what()),
+    EXPECT_EQ(std::string(e->what()),
               "Cannot save class.pdf (disk full); the 3 sheets since the last save (15 to 17) "
               "were kept as " +
                   kept);
-    EXPECT_EQ(e.where(), "printing sheet 17");
+    EXPECT_EQ(e->where(), "printing sheet 17");
     auto info = testing::pdfInfo(readFile(kept));
     EXPECT_EQ(info["Title"], "MATH WORKSHEET - WHOLE NUMBER ADDITION - SHEETS # 15, 16, 17");
     EXPECT_EQ(std::stoul(info["Pages"]), 3 * pagesIn("class.pdf") / 4);
@@ -287,14 +286,15 @@ TEST_F(PdfFilePortTest, AFailedRewriteKeepsTheFileAndTheSheet) {
   const Job small = additionSheet(" 88", "3");
   print(port, big);
   const std::string before = readFile("class.pdf");
-  try {
-    // Room for the small sheet on its own, not for both sheets together.
-    FileSizeLimit limit(before.size() + 200);
-    print(port, small);
-    ADD_FAILURE() << "the disk is full";
-  } catch (const FatalError& e) {
+  if (const auto e = testing::errorOf<FatalError>(
+          [&] {
+            // Room for the small sheet on its own, not for both sheets together.
+            FileSizeLimit limit(before.size() + 200);
+            print(port, small);
+          },
+          "the disk is full")) {
     const std::string kept = (here_.path() / "sheet-88.pdf").string();
-    EXPECT_EQ(std::string(e.what()),
+    EXPECT_EQ(std::string(e->what()),
               "Cannot save class.pdf (disk full); the sheet was kept as " + kept);
     EXPECT_EQ(readFile(kept), sheetPdf(small));
   }

@@ -1,6 +1,6 @@
 #pragma once
 // What poppler's tools read in a PDF, for tests: the text as laid out, every word with its
-// box, and the document information. Also a scratch folder that removes itself.
+// box, and the document information. Also a file size limit that stands in for a full disk.
 
 #include <sys/resource.h>
 
@@ -9,22 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.hpp"
+
 namespace tabulon::testing {
-
-// A fresh folder under the temporary folder, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  // The names in the folder, sorted, hidden ones included.
-  std::vector<std::string> names() const;
-
- private:
-  std::filesystem::path path_;
-};
 
 // While it lives, files cannot grow past a size (EFBIG, as on a full disk). Unlike a
 // read-only folder this holds for root too.

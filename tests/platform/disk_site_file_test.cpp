@@ -12,6 +12,7 @@
 #include <future>
 
 #include "devices/errors.hpp"
+#include "scratch_folder.hpp"
 
 namespace tabulon {
 namespace {
@@ -55,20 +56,17 @@ void make(const fs::path& path, Entry entry, const std::string& text) {
 class DiskSiteFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tabulon-site-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::create_directory(here());
     fs::create_directory(sample());
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   fs::path here() const { return root_ / "here"; }
   fs::path sample() const { return root_ / "sample"; }
   DiskSiteFile siteFile() const { return DiskSiteFile({here().string(), sample().string()}); }
 
-  fs::path root_;
+  testing::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
 };
 
 // What reading gives: the text, "(none)", or the error report's message. Gives up after

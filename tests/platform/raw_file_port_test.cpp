@@ -15,12 +15,15 @@
 #include <thread>
 
 #include "devices/errors.hpp"
+#include "error_of.hpp"
 #include "platform/stop_signals.hpp"
+#include "scratch_folder.hpp"
 
 namespace tabulon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::failureOf;
 using Clock = std::chrono::steady_clock;
 
 std::string readAll(const fs::path& path) {
@@ -41,11 +44,7 @@ class RawFilePortTest : public ::testing::Test {
     // As the program does first thing: a full file or a gone reader fails a write instead
     // of ending the process.
     installSignalPolicy();
-    std::string pattern = (fs::temp_directory_path() / "tabulon-port-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   fs::path fifo(const char* name) {
     const fs::path path = folder_ / name;
@@ -53,19 +52,9 @@ class RawFilePortTest : public ::testing::Test {
     return path;
   }
 
-  fs::path folder_;
+  testing::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
-
-// The message of the FatalError that action ends with, or "" when it ends without one.
-template <typename Action>
-std::string failureOf(Action action) {
-  try {
-    action();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 TEST_F(RawFilePortTest, AppendsCreatesAndNeverTruncates) {
   const fs::path path = folder_ / "out.prn";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/errors.hpp"
+#include "error_of.hpp"
 #include "queue/print_queue_port.hpp"
 #include "queue_text.hpp"
 
@@ -115,12 +116,10 @@ TEST(PrintQueuePortRules, ARendererFailureKeepsThePrinterBytes) {
       });
   port.beginJob(kInfo);
   port.write("SHEET\f");
-  try {
-    port.endJob();
-    ADD_FAILURE() << "the sheet should not count as printed";
-  } catch (const FatalError& error) {
-    EXPECT_STREQ(error.what(), "Out of memory; sheet kept as /tmp/sheet-417.pdf");
-    EXPECT_EQ(error.where(), "printing to lp:office");
+  if (const auto error = testing::errorOf<FatalError>([&] { port.endJob(); },
+                                                      "the sheet should not count as printed")) {
+    EXPECT_STREQ(error->what(), "Out of memory; sheet kept as /tmp/sheet-417.pdf");
+    EXPECT_EQ(error->where(), "printing to lp:office");
   }
   EXPECT_EQ(kept, std::vector<std::string>{"SHEET\f"});
   EXPECT_EQ(submitted, 0);
@@ -140,12 +139,10 @@ TEST(PrintQueuePortRules, AKeeperThatFailsStillLeavesTheQueuesFailureFirst) {
       });
   port.beginJob(kInfo);
   port.write("SHEET\f");
-  try {
-    port.endJob();
-    ADD_FAILURE() << "the sheet should not count as printed";
-  } catch (const FatalError& error) {
-    EXPECT_STREQ(error.what(), "No print queue named nowhere; sheet not kept: Disk full");
-    EXPECT_EQ(error.where(), "printing to lp-raw:nowhere");
+  if (const auto error = testing::errorOf<FatalError>([&] { port.endJob(); },
+                                                      "the sheet should not count as printed")) {
+    EXPECT_STREQ(error->what(), "No print queue named nowhere; sheet not kept: Disk full");
+    EXPECT_EQ(error->where(), "printing to lp-raw:nowhere");
   }
   EXPECT_EQ(calls, 1);
 }
@@ -172,11 +169,9 @@ TEST(PrintQueuePortRules, AStopWhileTheQueueWaitsKeepsTheSheetAndStops) {
   PrintQueuePort port = queue.port("lp:office");
   port.beginJob(kInfo);
   port.write("SHEET\f");
-  try {
-    port.endJob();
-    ADD_FAILURE() << "the stop should end the run";
-  } catch (const HostStopped& stopped) {
-    EXPECT_EQ(stopped.signal, 15);
+  if (const auto stopped =
+          testing::errorOf<HostStopped>([&] { port.endJob(); }, "the stop should end the run")) {
+    EXPECT_EQ(stopped->signal, 15);
   }
   EXPECT_EQ(queue.kept, std::vector<std::string>{"SHEET\f"});
   ASSERT_TRUE(port.keptOnStop());

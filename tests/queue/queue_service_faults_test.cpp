@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devices/errors.hpp"
+#include "error_of.hpp"
 #include "misbehaving_service.hpp"
 #include "private_scheduler.hpp"
 #include "queue/print_queue_port.hpp"
@@ -55,15 +56,6 @@ void printSheet(PrinterPort& port) {
   port.endJob();
 }
 
-std::string failureOf(PrinterPort& port) {
-  try {
-    printSheet(port);
-  } catch (const FatalError& error) {
-    return error.what();
-  }
-  return "(no failure)";
-}
-
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -88,7 +80,7 @@ TEST(QueueServiceFaults, EachMisbehaviourIsNamedTrulyWithinTheBound) {
       Kept kept;
       PrintQueuePort port = portTo(destination, kept);
       const auto started = Clock::now();
-      EXPECT_EQ(failureOf(port),
+      EXPECT_EQ(testing::failureOf([&] { printSheet(port); }),
                 std::string(c.cause) + "; sheet kept as /home/teacher/sheet-417.pdf");
       EXPECT_LT(secondsSince(started), kShortBounds.silentSeconds + 1.5);
       EXPECT_EQ(kept.sheets.size(), 1u);
@@ -114,11 +106,9 @@ TEST(QueueServiceFaults, AStopSignalEndsAStalledWaitAtOnceAndKeepsTheSheet) {
       testing::queueTargetOf("lp:paper"),
       [](std::string_view bytes, const PrintJobInfo&) { return std::string(bytes); }, kept.keeper(),
       stopAfterAMoment);
-  try {
-    printSheet(port);
-    ADD_FAILURE() << "the stop should end the run";
-  } catch (const HostStopped& stopped) {
-    EXPECT_EQ(stopped.signal, SIGTERM);
+  if (const auto stopped =
+          testing::errorOf<HostStopped>([&] { printSheet(port); }, "the stop should end the run")) {
+    EXPECT_EQ(stopped->signal, SIGTERM);
   }
   EXPECT_LT(secondsSince(started), 1.0);
   EXPECT_EQ(kept.sheets.size(), 1u);

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "devices/errors.hpp"
 #include "harness.hpp"
 #include "shell/options.hpp"
 #include "test_doubles.hpp"
@@ -94,6 +95,38 @@ TEST(BatchSheets, AClassSetHasOneJobAndOneNumberPerSheet) {
   MemoryPort one;
   runBatch(again, site2, one, [](const BatchSheet&, int) {});
   EXPECT_EQ(one.jobs().at(0).sheetNumber, made[17].job.sheetNumber);
+}
+
+TEST(BatchSheets, ASheetTheDestinationFailsOnIsNamedWithItsSeed) {
+  // Takes two sheets, then fails as a full disk does.
+  class FailingPort : public PrinterPort {
+   public:
+    void write(std::string_view) override {}
+    void endJob() override {
+      if (++ended_ == 3) throw FatalError("Disk full", "printing to out.prn");
+    }
+
+   private:
+    int ended_ = 0;
+  };
+  BatchRequest request;
+  request.sheets = 5;
+  request.seed = 100;
+  FixedSiteFile site(testing::kSampleSite);
+  FailingPort port;
+  std::vector<std::uint64_t> seeds;
+  try {
+    runBatch(request, site, port,
+             [&](const BatchSheet& sheet, int) { seeds.push_back(sheet.seed); });
+    ADD_FAILURE() << "the failure was lost";
+  } catch (const FatalError& failure) {
+    ASSERT_EQ(seeds.size(), 2u);
+    // The third sheet's seed comes after the second's (a seed may be passed over).
+    const std::string where = failure.where();
+    ASSERT_EQ(where.rfind("printing to out.prn, seed ", 0), 0u) << where;
+    EXPECT_GT(std::stoull(where.substr(where.rfind(' ') + 1)), seeds.back());
+    EXPECT_STREQ(failure.what(), "Disk full");
+  }
 }
 
 ParsedCommandLine parse(std::vector<const char*> args) {

@@ -43,6 +43,22 @@ std::string printerText(const std::string& bytes) {
   return out;
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.ends_with(" $")) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int countOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 void expectGolden(const std::string& name, const std::string& actual) {
   const std::string path = std::string(TABULON_GOLDEN_DIR) + "/" + name + ".txt";
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -2,7 +2,11 @@
 // A whole run of the program without a terminal: scripted keys, a virtual clock that jumps
 // over pauses, printer bytes in memory, CDE.DAT from a string.
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "devices/site_file.hpp"
@@ -45,6 +49,27 @@ struct Headless {
   std::string dump() const;
   std::string printed() const;
 };
+
+// One procedure (a family's dialogue and sheet) played on a fresh session from scripted
+// keys, with the sample CDE.DAT and a seeded generator. playKeys stops wherever the script
+// ends, for the screens partway through a dialogue; playSheet also expects the procedure to
+// have returned (the sheet printed, or the dialogue left), naming the keys when it did not.
+template <typename Procedure>
+std::unique_ptr<Headless> playKeys(Procedure procedure, const std::string& keys,
+                                   std::uint64_t seed) {
+  auto h = std::make_unique<Headless>(kSampleSite, seed);
+  h->host.type(keys);
+  h->run(procedure);
+  return h;
+}
+template <typename Procedure>
+std::unique_ptr<Headless> playSheet(Procedure procedure, const std::string& keys,
+                                    std::uint64_t seed) {
+  auto h = std::make_unique<Headless>(kSampleSite, seed);
+  h->host.type(keys);
+  EXPECT_TRUE(h->run(procedure)) << "the run waited for more keys after " << keys;
+  return h;
+}
 
 inline std::string repeat(const std::string& text, int times) {
   std::string out;

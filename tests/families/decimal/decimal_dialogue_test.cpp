@@ -13,11 +13,11 @@ namespace {
 using testing::Headless;
 using testing::lineOf;
 
-std::unique_ptr<Headless> playKeys(const std::string& keys, std::uint64_t seed = 5) {
-  auto h = std::make_unique<Headless>(testing::kSampleSite, seed);
-  h->host.type(keys);
-  h->run(runDecimals);
-  return h;
+std::unique_ptr<Headless> playKeys(const std::string& keys) {
+  return testing::playKeys(runDecimals, keys, 5);
+}
+std::unique_ptr<Headless> playSheet(const std::string& keys) {
+  return testing::playSheet(runDecimals, keys, 5);
 }
 
 TEST(DecimalDialogue, ScreensFromOperationBarToPrinterPrompt) {
@@ -49,7 +49,7 @@ TEST(DecimalDialogue, ScreensFromOperationBarToPrinterPrompt) {
 
 TEST(DecimalDialogue, OperationKeysLeadWhereTheySay) {
   // 0, 6 to 9, a letter and an arrow key change nothing; 5 leaves at once.
-  const auto leaving = playKeys("06789a" + std::string("\0H", 2) + "5");
+  const auto leaving = playSheet("06789a" + std::string("\0H", 2) + "5");
   EXPECT_TRUE(leaving->host.scriptUsedUp());
   EXPECT_EQ(leaving->session.OperationCode, Operation::Menu);
   EXPECT_EQ(leaving->row(1).substr(0, 20), "   1. Add   2. Subtr");
@@ -78,7 +78,7 @@ TEST(DecimalDialogue, EntriesOutOfRangeAreAskedAgain) {
   // Places 0, empty, 4 and -1 are read again; with 3 places the first count takes only 2
   // or 3, the second only 1 to the first; counts 0, empty, 1, 2, 4, 100 and 102 are read
   // again. ESC at the printer prompt prints nothing.
-  const auto h = playKeys(
+  const auto h = playSheet(
       "1"
       "0\r\r4\r-1\r3\r"
       "4153"
@@ -119,7 +119,7 @@ TEST(DecimalDialogue, ExampleNumbersShowEveryDigitEndingInColumn68) {
 }
 
 TEST(DecimalDialogue, ACountWithAFractionPrintsTheRoundedNumberOfProblems) {
-  const auto h = playKeys(
+  const auto h = playSheet(
       "1"
       "1\r"
       "21"

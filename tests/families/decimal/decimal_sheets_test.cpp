@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,31 +13,14 @@
 namespace tabulon {
 namespace {
 
+using testing::countOf;
 using testing::expectPrintedLine;
 using testing::Headless;
 using testing::lineOf;
+using testing::linesOf;
 
-std::unique_ptr<Headless> playSheet(const std::string& keys, std::uint64_t seed = 5) {
-  auto h = std::make_unique<Headless>(testing::kSampleSite, seed);
-  h->host.type(keys);
-  EXPECT_TRUE(h->run(runDecimals)) << "keys " << keys;
-  return h;
-}
-
-int countOf(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.ends_with('$')) line.pop_back();  // printerText marks trailing blanks
-    lines.push_back(line);
-  }
-  return lines;
+std::unique_ptr<Headless> playSheet(const std::string& keys) {
+  return testing::playSheet(runDecimals, keys, 5);
 }
 
 // The first printed line that starts with `start`.

@@ -1,19 +1,30 @@
 #include <gtest/gtest.h>
 
-#include "play_fractions.hpp"
+#include <memory>
+#include <string>
+
+#include "families/fraction/run_fractions.hpp"
+#include "harness.hpp"
 
 namespace tabulon {
 namespace {
 
 using testing::Headless;
 
-using testing::playFractions;
+// The operation, the maxima and the count, each typed answer ended by RETURN, then SPACE or
+// ESC at the printer prompt; playKeys for a screen partway through.
+std::unique_ptr<Headless> playKeys(const std::string& keys) {
+  return testing::playKeys(runFractions, keys, 7);
+}
+std::unique_ptr<Headless> playSheet(const std::string& keys) {
+  return testing::playSheet(runFractions, keys, 7);
+}
 
 TEST(FractionDialogue, ScreensFromOperationBarToPrinterPrompt) {
-  testing::expectGolden("fraction/operation_bar", playFractions("")->dump());
+  testing::expectGolden("fraction/operation_bar", playKeys("")->dump());
   // The sample fraction stands in the box once both maxima are known.
-  testing::expectGolden("fraction/dialogue_count", playFractions("230\r20\r")->dump());
-  testing::expectGolden("fraction/printer_prompt", playFractions("230\r20\r12\r")->dump());
+  testing::expectGolden("fraction/dialogue_count", playKeys("230\r20\r")->dump());
+  testing::expectGolden("fraction/printer_prompt", playKeys("230\r20\r12\r")->dump());
 }
 
 TEST(FractionDialogue, MenuItemFourLeadsToTheFractionScreen) {
@@ -24,13 +35,13 @@ TEST(FractionDialogue, MenuItemFourLeadsToTheFractionScreen) {
 }
 
 TEST(FractionDialogue, FiveLeavesAtOnceAndEscapePrintsNothing) {
-  const auto leaving = playFractions("5");
+  const auto leaving = playSheet("5");
   EXPECT_EQ(leaving->session.OperationCode, Operation::Menu);
   EXPECT_EQ(leaving->row(5), "");
   EXPECT_TRUE(leaving->host.scriptUsedUp());
 
   // Keys other than SPACE and ESC at the printer prompt change nothing.
-  const auto escaped = playFractions("150\r50\r3\rxy" + std::string("\0;", 2) + "\x1b");
+  const auto escaped = playSheet("150\r50\r3\rxy" + std::string("\0;", 2) + "\x1b");
   EXPECT_TRUE(escaped->port.bytes().empty());
   EXPECT_TRUE(escaped->host.scriptUsedUp());
   EXPECT_EQ(escaped->port.jobs().size(), 0u);
@@ -40,8 +51,8 @@ TEST(FractionDialogue, EntriesOutOfRangeAreAskedAgain) {
   // 0, 6 to 9, letters and arrows pick no operation; maxima 9, 51 and an empty entry are
   // asked again; with a largest denominator of 10 only 10 is a largest numerator; the
   // counts 0, empty, 1, 2, 4, 100 and 102 are asked again, and 6.4 gives six problems.
-  const auto h = playFractions("06a" + std::string("\0H", 2) + "3" + "9\r51\r\r10\r" +
-                               "11\r9\r10\r" + "0\r\r1\r2\r4\r100\r102\r6.4\r\x1b");
+  const auto h = playSheet("06a" + std::string("\0H", 2) + "3" + "9\r51\r\r10\r" + "11\r9\r10\r" +
+                           "0\r\r1\r2\r4\r100\r102\r6.4\r\x1b");
   EXPECT_TRUE(h->host.scriptUsedUp());
   EXPECT_EQ(h->row(1), "      3. Multiply Fractions");
   EXPECT_EQ(h->row(5).substr(0, 47), "    Enter maximum denominator (10 - 50)     10 ");
@@ -51,7 +62,7 @@ TEST(FractionDialogue, EntriesOutOfRangeAreAskedAgain) {
 }
 
 TEST(FractionDialogue, ATypedMaximumWithAFractionIsKept) {
-  const auto h = playFractions("112.5\r12.5\r3\r ");
+  const auto h = playSheet("112.5\r12.5\r3\r ");
   EXPECT_EQ(h->row(7).substr(0, 48), "    Enter maximum numerator (10 -  12.5 )   12.5");
   // Denominators up to 12 are drawn; the bars widen to the text " 12.5", the numbers stay.
   const std::string text = h->printed();
@@ -61,7 +72,7 @@ TEST(FractionDialogue, ATypedMaximumWithAFractionIsKept) {
 }
 
 TEST(FractionDialogue, ACountWithAFractionPrintsTheRoundedNumberOfProblems) {
-  const auto h = playFractions("215\r10\r5.6\r ");
+  const auto h = playSheet("215\r10\r5.6\r ");
   const std::string text = h->printed();
   EXPECT_NE(text.find("\n4."), std::string::npos);
   EXPECT_EQ(text.find("\n7."), std::string::npos);

@@ -2,30 +2,22 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <numeric>
-#include <sstream>
 
 #include "families/fraction/fraction_printing.hpp"
-#include "play_fractions.hpp"
+#include "families/fraction/run_fractions.hpp"
+#include "harness.hpp"
 
 namespace tabulon {
 namespace {
 
+using testing::countOf;
 using testing::Headless;
+using testing::linesOf;
 
-using testing::playFractions;
-
-int countOf(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+std::unique_ptr<Headless> playSheet(const std::string& keys) {
+  return testing::playSheet(runFractions, keys, 7);
 }
 
 TEST(FractionSheets, PrintedSheetsForEveryOperation) {
@@ -41,11 +33,11 @@ TEST(FractionSheets, PrintedSheetsForEveryOperation) {
       {"fraction/subtraction_12.5_12_x3", "212.5\r12\r3\r "},
   };
   for (const auto& c : cases) {
-    const auto h = playFractions(c.keys);
+    const auto h = playSheet(c.keys);
     EXPECT_EQ(h->port.endedJobs(), 1) << c.golden;
     testing::expectGolden(c.golden, h->printed());
     // The same seed gives the same bytes.
-    EXPECT_EQ(playFractions(c.keys)->port.bytes(), h->port.bytes()) << c.golden;
+    EXPECT_EQ(playSheet(c.keys)->port.bytes(), h->port.bytes()) << c.golden;
   }
 }
 
@@ -61,7 +53,7 @@ TEST(FractionSheets, PageRulesFollowTheProblemCount) {
       {"30", 2, 1, 2}, {"60", 4, 3, 3}, {"90", 6, 5, 4},
   };
   for (const auto& c : cases) {
-    const auto h = playFractions(std::string("350\r50\r") + c.count + "\r ");
+    const auto h = playSheet(std::string("350\r50\r") + c.count + "\r ");
     ASSERT_EQ(h->port.endedJobs(), 1) << c.count;
     const std::string text = h->printed();
     const auto keyStart = text.find("<ESC>P\n\n");

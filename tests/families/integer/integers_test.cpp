@@ -38,10 +38,7 @@ TEST(IntegerSheets, PrintedSheetsForEveryOperation) {
        "3\r "},
   };
   for (const auto& c : cases) {
-    Headless h(testing::kSampleSite, 11);
-    h.host.type(c.keys);
-    EXPECT_TRUE(h.run(runIntegers)) << c.golden;
-    testing::expectGolden(c.golden, h.printed());
+    testing::expectGolden(c.golden, testing::playSheet(runIntegers, c.keys, 11)->printed());
   }
 }
 

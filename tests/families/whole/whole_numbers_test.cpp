@@ -16,19 +16,11 @@
 namespace tabulon {
 namespace {
 
+using testing::countOf;
 using testing::Headless;
 
-std::unique_ptr<Headless> playSheet(const std::string& keys, std::uint64_t seed = 7) {
-  auto h = std::make_unique<Headless>(testing::kSampleSite, seed);
-  h->host.type(keys);
-  EXPECT_TRUE(h->run(runWholeNumbers)) << "keys " << keys;
-  return h;
-}
-
-int countOf(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
+std::unique_ptr<Headless> playSheet(const std::string& keys) {
+  return testing::playSheet(runWholeNumbers, keys, 7);
 }
 
 TEST(WholeNumberSheets, PrintedSheetsForEveryOperation) {
@@ -170,19 +162,12 @@ TEST(WholeNumberSheets, SingleValuesAndPausesShowOnPaperAndClock) {
 }
 
 TEST(WholeNumberDialogue, ScreensFromOperationBarToPrinterPrompt) {
-  Headless bar;
-  bar.run(runWholeNumbers);
-  testing::expectGolden("whole/operation_bar", bar.dump());
-
-  Headless asking;
-  asking.host.type("321");
-  asking.run(runWholeNumbers);
-  testing::expectGolden("whole/dialogue_count", asking.dump());
-
-  Headless prompt;
-  prompt.host.type("3219\r");
-  prompt.run(runWholeNumbers);
-  testing::expectGolden("whole/printer_prompt", prompt.dump());
+  const auto screen = [](const std::string& keys) {
+    return testing::playKeys(runWholeNumbers, keys, 1234)->dump();
+  };
+  testing::expectGolden("whole/operation_bar", screen(""));
+  testing::expectGolden("whole/dialogue_count", screen("321"));
+  testing::expectGolden("whole/printer_prompt", screen("3219\r"));
 }
 
 TEST(WholeNumberDialogue, InvalidKeysAndCountsAreAskedAgain) {
@@ -199,11 +184,9 @@ TEST(WholeNumberDialogue, InvalidKeysAndCountsAreAskedAgain) {
 }
 
 TEST(WholeNumberDialogue, FiveLeavesAtOnceAndEscapePrintsNothing) {
-  Headless leaving;
-  leaving.host.type("5");
-  EXPECT_TRUE(leaving.run(runWholeNumbers));
-  EXPECT_EQ(leaving.session.OperationCode, Operation::Menu);
-  EXPECT_EQ(leaving.row(5), "");
+  const auto leaving = playSheet("5");
+  EXPECT_EQ(leaving->session.OperationCode, Operation::Menu);
+  EXPECT_EQ(leaving->row(5), "");
   EXPECT_TRUE(playSheet("1213\r\x1b")->port.bytes().empty());
 }
 
