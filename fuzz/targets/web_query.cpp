@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const SheetAsk ask = askForSheet(query);
   if (ask.command) {
-    const BatchRequest& r = ask.command->request;
+    expectProperty(ask.command->batch.has_value(), "a sheet asked for is a batch request", context);
+    const BatchRequest& r = *ask.command->batch;
     expectProperty(r.sheets >= 1 && r.sheets <= kMostWebSheets, "1 to 100 sheets", context);
     expectProperty(static_cast<int>(r.kind) >= 0 && static_cast<int>(r.kind) <= 3,
                    "a known kind of sheet", context);
