@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <random>
+#include <semaphore>
 #include <thread>
 
 #include "devices/errors.hpp"
@@ -133,10 +134,11 @@ struct WebServer::Impl {
   ServeOptions options;
   SiteFile& site;
   httplib::Server server;
-  std::atomic<int> working{0};
+  std::counting_semaphore<> places;
   std::vector<std::string> extraOptions;
 
-  Impl(ServeOptions o, SiteFile& s) : options(std::move(o)), site(s) {
+  Impl(ServeOptions o, SiteFile& s)
+      : options(std::move(o)), site(s), places(std::max(0, options.requestsAtOnce)) {
     for (const char* option : {"style", "large", "keys", "duplex"}) {
       const std::string flag = std::string("--") + option;
       const std::vector<std::string> probe =
@@ -184,25 +186,32 @@ struct WebServer::Impl {
     }
   }
 
-  // Runs a sheet's work when a place is free; false after answering 503.
+  // Runs a sheet's work once a place is free; false after answering 503 when none came free
+  // in time.
   template <typename Work>
   bool worked(httplib::Response& response, Work&& work) {
-    if (working.fetch_add(1) >= options.requestsAtOnce) {
-      working.fetch_sub(1);
+    if (!places.try_acquire_for(std::chrono::milliseconds(options.placeWaitMilliseconds))) {
       response.status = 503;
       response.set_header("Retry-After", "1");
       response.set_content("Busy making other sheets; try again in a moment.\n",
                            "text/plain; charset=utf-8");
       return false;
     }
+    struct Place {
+      std::counting_semaphore<>& places;
+      ~Place() { places.release(); }
+    } place{places};
     try {
       work();
+    } catch (const std::bad_alloc&) {
+      response.status = 503;
+      response.set_content("The sheet could not be made: out of memory\n",
+                           "text/plain; charset=utf-8");
     } catch (const FatalError& error) {
       response.status = 503;
       response.set_content(std::string("The sheet could not be made: ") + error.what() + "\n",
                            "text/plain; charset=utf-8");
     }
-    working.fetch_sub(1);
     return true;
   }
 

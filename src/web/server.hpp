@@ -32,10 +32,11 @@ struct ServeOptions {
   using Printing = std::function<std::string(const Options&)>;
   std::optional<std::string> printer;
   Printing print;
-  int requestsAtOnce = 4;       // worked at once; more get 503
-  int connectionThreads = 8;    // the server's threads, idle keep-alive ones included
-  int waitingConnections = 32;  // accepted, waiting for a thread; then the kernel's backlog
-  int readTimeoutSeconds = 5;   // a client that sends slower is cut off
+  int requestsAtOnce = 4;            // sheets made at once; more wait for a place
+  int placeWaitMilliseconds = 2000;  // then get 503
+  int connectionThreads = 8;         // the server's threads, idle keep-alive ones included
+  int waitingConnections = 32;       // accepted, waiting for a thread; then the kernel's backlog
+  int readTimeoutSeconds = 5;        // a client that sends slower is cut off
   // The site file is read afresh for each sheet, by several requests at once.
 };
 

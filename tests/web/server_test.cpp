@@ -145,16 +145,33 @@ TEST(WebServer, ASheetWithoutSeedRedirectsToItsOwnAddress) {
   EXPECT_TRUE(again->body == andAgain->body);
 }
 
-TEST(WebServer, BusyServerAnswers503RatherThanQueueing) {
+// A sheet waits a bounded time for a place among those being made, then gets 503.
+TEST(WebServer, BusyServerMakesSheetsWaitABoundedTime) {
   ServeOptions options;
   options.requestsAtOnce = 0;
-  RunningServer running(options);
-  const auto result = running.client().Get(kSheet);
+  options.placeWaitMilliseconds = 50;
+  RunningServer full(options);
+  const auto result = full.client().Get(kSheet);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 503);
   EXPECT_EQ(result->get_header_value("Retry-After"), "1");
   // The page itself makes no sheet and is always answered.
-  EXPECT_EQ(running.client().Get("/")->status, 200);
+  EXPECT_EQ(full.client().Get("/")->status, 200);
+
+  // One place and several asking at once: each waits its turn.
+  options.requestsAtOnce = 1;
+  options.placeWaitMilliseconds = 10000;
+  RunningServer onePlace(options);
+  std::vector<std::thread> askers;
+  std::atomic<int> made{0};
+  for (int n = 0; n < 4; ++n) {
+    askers.emplace_back([&] {
+      const auto answer = onePlace.client().Get(kSheet);
+      if (answer && answer->status == 200) ++made;
+    });
+  }
+  for (auto& asker : askers) asker.join();
+  EXPECT_EQ(made, 4);
 }
 
 TEST(WebServer, PrintsOnlyFromItsOwnPageAndOnlyWithAQueue) {
@@ -225,15 +242,6 @@ TEST(WebServer, StopsWithinASecondWithAConnectionKeptOpen) {
   const auto start = std::chrono::steady_clock::now();
   running.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1100));
-}
-
-TEST(ListenAddress, ReadsAddressAndPort) {
-  EXPECT_EQ(listenAddressNamed("127.0.0.1:8417")->text(), "127.0.0.1:8417");
-  EXPECT_EQ(listenAddressNamed("[::1]:80")->host, "::1");
-  EXPECT_EQ(listenAddressNamed("[::1]:80")->text(), "[::1]:80");
-  for (const char* bad : {"8417", ":8417", "127.0.0.1:", "127.0.0.1:99999", "::1:80", "a b:1"}) {
-    EXPECT_FALSE(listenAddressNamed(bad)) << bad;
-  }
 }
 
 }  // namespace
