@@ -1,11 +1,14 @@
 // tabulon-serve: the web server of `tabulon serve`, a program of its own so that only the
 // server loads the HTTP library. The program starts it with the command line it was given,
 // already checked, and its own path in place of argv[0] (main.cpp, startServer).
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app/serve_printing.hpp"
 #include "platform/disk_site_file.hpp"
@@ -17,6 +20,9 @@ int main(int argc, char** argv) {
   // The program that started this one may have left the stop signals ignored.
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  // Every connection has a thread; each thread's own heap would let memory creep up with
+  // the threads that happen to make sheets. One heap a core keeps it flat.
+  mallopt(M_ARENA_MAX, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   const ParsedCommandLine parsed = parseCommandLine(argc, argv);
   if (!parsed.options) {
     std::fputs(parsed.output.c_str(), stdout);

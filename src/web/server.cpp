@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <random>
-#include <semaphore>
 #include <thread>
 
 #include "devices/errors.hpp"
@@ -69,6 +69,38 @@ class BoundedPool : public httplib::TaskQueue {
   std::deque<std::function<void()>> jobs_;
   std::vector<std::thread> threads_;
   bool shutdown_ = false;
+};
+
+// The places among the sheets being made, handed out first come, first served, so that a
+// request never waits behind ones that came after it; one that waits too long leaves.
+class Places {
+ public:
+  explicit Places(int count) : free_(count) {}
+  bool take(std::chrono::milliseconds within) {
+    std::unique_lock lock(mutex_);
+    const auto me = waiting_.insert(waiting_.end(), next_++);
+    const bool got =
+        changed_.wait_for(lock, within, [&] { return free_ > 0 && waiting_.front() == *me; });
+    waiting_.erase(me);
+    if (got) --free_;
+    // The next in line may be able to go, or to see that it is now first.
+    changed_.notify_all();
+    return got;
+  }
+  void give() {
+    {
+      std::lock_guard lock(mutex_);
+      ++free_;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::list<std::uint64_t> waiting_;
+  std::uint64_t next_ = 0;
+  int free_;
 };
 
 constexpr const char* kSecurityPolicy =
@@ -134,7 +166,7 @@ struct WebServer::Impl {
   ServeOptions options;
   SiteFile& site;
   httplib::Server server;
-  std::counting_semaphore<> places;
+  Places places;
   std::vector<std::string> extraOptions;
 
   Impl(ServeOptions o, SiteFile& s)
@@ -152,7 +184,9 @@ struct WebServer::Impl {
   bool hostAllowed(const httplib::Request& request) const {
     const std::string host = lowered(request.get_header_value("Host"));
     if (host.empty()) return false;
-    const std::string port = ":" + std::to_string(options.listen.port);
+    // Appended, not "+" on a literal: GCC 12 at -O3 warns wrongly about the latter.
+    std::string port = ":";
+    port += std::to_string(options.listen.port);
     if (host == lowered(options.listen.text())) return true;
     const bool loopback = options.listen.host == "127.0.0.1" || options.listen.host == "::1";
     if (loopback && host == "localhost" + port) return true;
@@ -190,7 +224,7 @@ struct WebServer::Impl {
   // in time.
   template <typename Work>
   bool worked(httplib::Response& response, Work&& work) {
-    if (!places.try_acquire_for(std::chrono::milliseconds(options.placeWaitMilliseconds))) {
+    if (!places.take(std::chrono::milliseconds(options.placeWaitMilliseconds))) {
       response.status = 503;
       response.set_header("Retry-After", "1");
       response.set_content("Busy making other sheets; try again in a moment.\n",
@@ -198,8 +232,8 @@ struct WebServer::Impl {
       return false;
     }
     struct Place {
-      std::counting_semaphore<>& places;
-      ~Place() { places.release(); }
+      Places& places;
+      ~Place() { places.give(); }
     } place{places};
     try {
       work();

@@ -34,8 +34,8 @@ struct ServeOptions {
   Printing print;
   int requestsAtOnce = 4;            // sheets made at once; more wait for a place
   int placeWaitMilliseconds = 2000;  // then get 503
-  int connectionThreads = 8;         // the server's threads, idle keep-alive ones included
-  int waitingConnections = 32;       // accepted, waiting for a thread; then the kernel's backlog
+  int connectionThreads = 32;        // the server's threads, idle keep-alive ones included
+  int waitingConnections = 64;       // accepted, waiting for a thread; then the kernel's backlog
   int readTimeoutSeconds = 5;        // a client that sends slower is cut off
   // The site file is read afresh for each sheet, by several requests at once.
 };
