@@ -57,14 +57,44 @@ bool tellSavedSheets(const PrinterSetup& printer) {
   return false;
 }
 
+// A print queue's port at the terminal: while the print service keeps the program waiting,
+// CTRL+C ends the wait as the interrupt signal (exit status 130, the sheet kept), because
+// nothing reads it as a key then.
+class BreakableQueuePort : public PrinterPort {
+ public:
+  BreakableQueuePort(PrinterPort& port, TerminalHost& host) : port_(port), host_(host) {}
+  void write(std::string_view bytes) override { port_.write(bytes); }
+  void beginJob(const PrintJobInfo& info) override { port_.beginJob(info); }
+  void beginKey() override { port_.beginKey(); }
+  void endJob() override {
+    host_.breakKeyAsSignal(true);
+    try {
+      port_.endJob();
+    } catch (...) {
+      host_.breakKeyAsSignal(false);
+      throw;
+    }
+    host_.breakKeyAsSignal(false);
+  }
+  bool printerPauses() const override { return port_.printerPauses(); }
+
+ private:
+  PrinterPort& port_;
+  TerminalHost& host_;
+};
+
 int runAtTerminal(const Options& options, SiteFile& siteFile) {
   Generator random(options.seed);
   std::optional<TerminalHost> host(std::in_place);
-  PrinterSetup printer = makePrinter(options.printer, options.paper,
-                                     PortWaiting{[&host] { host->checkWhileWaiting(); }});
+  PrinterSetup printer =
+      makePrinter(options.printer, options.paper,
+                  PortWaiting{[&host] { host->checkWhileWaiting(); }}, options.arrangement);
   // Every sheet of the run comes from this seed: the PDFs name it, as batch sheets do.
   if (options.seed) printer.setKeywords("seed " + std::to_string(*options.seed));
-  Session session(*host, *printer.port, random, siteFile);
+  std::optional<BreakableQueuePort> queuePort;
+  if (printer.queue != nullptr) queuePort.emplace(*printer.port, *host);
+  PrinterPort& port = queuePort ? static_cast<PrinterPort&>(*queuePort) : *printer.port;
+  Session session(*host, port, random, siteFile);
   int status = 0;
   try {
     status = runProgram(session).exitStatus;
@@ -75,10 +105,12 @@ int runAtTerminal(const Options& options, SiteFile& siteFile) {
   // Every sheet that was saved is named, also after a stop, once the terminal is back.
   host.reset();
   try {
-    if (printer.pdf != nullptr) printer.pdf->finish();
+    printer.finish();
   } catch (const FatalError& error) {
     printError(std::string(error.what()) + " (" + error.where() + ")");
     if (status == 0) status = 1;
+  } catch (const HostStopped& stopped) {
+    if (status == 0) status = 128 + stopped.signal;
   }
   if (!tellSavedSheets(printer) && status == 0) status = 1;
   return status;
@@ -131,7 +163,9 @@ int startServer(const Options& options, int argc, char** argv) {
 int main(int argc, char** argv) {
   holdClosedStandardDescriptors();
   installSignalPolicy();
-  const ParsedCommandLine parsed = parseCommandLine(argc, argv, std::getenv("TABULON_PRINTER"));
+  const ParsedCommandLine parsed =
+      parseCommandLine(argc, argv, std::getenv("TABULON_PRINTER"),
+                       {std::getenv("TABULON_KEYS"), std::getenv("TABULON_STYLE")});
   if (!parsed.options) {
     std::fputs(parsed.output.c_str(), stdout);
     if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());
@@ -144,9 +178,27 @@ int main(int argc, char** argv) {
     printError(*problem + " (" + parsed.options->printer.text + ")");
     return 2;
   }
-  if (const std::string problem = checkDestination(parsed.options->printer); !problem.empty()) {
-    printError(problem + " (" + parsed.options->printer.text + ")");
-    return 2;
+  const Destination& printer = parsed.options->printer;
+  // The print service may take seconds to answer: a person at a terminal is told why
+  // nothing shows yet, and the line goes once the answer came.
+  const bool asking =
+      (printer.kind == Destination::Kind::Queue || printer.kind == Destination::Kind::RawQueue) &&
+      isatty(STDERR_FILENO) == 1;
+  try {
+    if (asking) {
+      std::fputs(oneLine("tabulon: asking the print service about " + printer.text + "...").c_str(),
+                 stderr);
+    }
+    const std::string problem = checkDestination(printer);
+    if (asking) std::fputs("\r\x1b[K", stderr);
+    if (!problem.empty()) {
+      printError(problem + " (" + printer.text + ")");
+      return 2;
+    }
+  } catch (const HostStopped& stopped) {
+    if (asking) std::fputs("\n", stderr);
+    // Stopped while the print service was asked about the queue: nothing was made yet.
+    return 128 + stopped.signal;
   }
 
   // Only the character set comes from the environment, for the terminal; numbers on

@@ -35,13 +35,34 @@ SheetKeeper keepingAsPdf(const PdfOptions& options) {
   };
 }
 
-std::unique_ptr<PrintQueuePort> queuePort(const Destination& destination,
-                                          const PdfOptions& options) {
+// The documents of a queued class set: the halves of its sheets, arranged as asked.
+HalvesRenderer rendererOfHalves(const PdfOptions& options, const SheetArrangement& arrangement) {
+  return [options, arrangement](const std::vector<QueuedSheet>& sheets, SheetHalf half) {
+    std::vector<SplitSheet> split;
+    split.reserve(sheets.size());
+    for (const QueuedSheet& sheet : sheets) {
+      split.push_back(splitSheet(sheet.bytes, sheet.keyAt, sheet.info, arrangement, options.paper));
+    }
+    std::vector<const SheetPart*> parts;
+    for (const SplitSheet& sheet : split) {
+      if (half != SheetHalf::Key && sheet.worksheet.pageCount > 0)
+        parts.push_back(&sheet.worksheet);
+      if (half != SheetHalf::Worksheet && sheet.key.pageCount > 0) parts.push_back(&sheet.key);
+    }
+    return renderSheetParts(
+        parts, styledPdfOptions(sheetPdfOptions(options, sheets.front().info), arrangement));
+  };
+}
+
+std::unique_ptr<PrintQueuePort> queuePort(const Destination& destination, const PdfOptions& options,
+                                          const SheetArrangement& arrangement) {
   auto render = [options](std::string_view bytes, const PrintJobInfo& info) {
     return renderPdf(bytes, sheetPdfOptions(options, info));
   };
-  return std::make_unique<PrintQueuePort>(queueTargetOf(destination), render, keepingAsPdf(options),
-                                          pendingStopSignal);
+  auto port = std::make_unique<PrintQueuePort>(queueTargetOf(destination), render,
+                                               keepingAsPdf(options), pendingStopSignal);
+  port->arrange(arrangement, rendererOfHalves(options, arrangement));
+  return port;
 }
 
 }  // namespace
@@ -62,7 +83,14 @@ std::string PrinterSetup::lastPlace() const {
 std::vector<std::string> PrinterSetup::savedLines() const {
   std::vector<std::string> lines = keptLines();
   if (pdf == nullptr) return lines;
-  for (const SavedSheet& saved : pdf->saved()) lines.push_back(savedSheetLine(saved));
+  // The classroom page is named, as batch mode names it.
+  const std::string style =
+      arrangement.style == PageStyle::Classroom
+          ? (arrangement.large ? " (classroom style, large)" : " (classroom style)")
+          : "";
+  for (const SavedSheet& saved : pdf->saved()) {
+    lines.push_back(savedSheetLine({saved.sheetNumber + style, saved.path}));
+  }
   return lines;
 }
 
@@ -84,6 +112,11 @@ void PrinterSetup::setKeywords(const std::string& keywords) {
   if (pdf != nullptr) pdf->setKeywords(keywords);
 }
 
+void PrinterSetup::finish() {
+  if (pdf != nullptr) pdf->finish();
+  if (queue != nullptr) queue->finish();
+}
+
 std::optional<std::string> destinationProblem(const Destination& destination) {
   std::error_code error;
   const fs::path path = destination.target;
@@ -99,26 +132,29 @@ std::optional<std::string> destinationProblem(const Destination& destination) {
   return std::nullopt;
 }
 
-PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting) {
+PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
+                         const SheetArrangement& arrangement) {
   using Kind = Destination::Kind;
   if (auto problem = destinationProblem(destination)) {
     throw std::invalid_argument(*problem + " (" + destination.text + ")");
   }
   PrinterSetup setup;
   setup.destination = destination;
+  setup.arrangement = arrangement;
   PdfOptions options;
   options.paper = paper;
   switch (destination.kind) {
     case Kind::PdfFolder:
     case Kind::PdfFile: {
       std::unique_ptr<PdfPort> port = pdfPort(destination, options);
+      port->arrange(arrangement);
       setup.pdf = port.get();
       setup.port = std::move(port);
       break;
     }
     case Kind::Queue:
     case Kind::RawQueue: {
-      std::unique_ptr<PrintQueuePort> port = queuePort(destination, options);
+      std::unique_ptr<PrintQueuePort> port = queuePort(destination, options, arrangement);
       setup.queue = port.get();
       setup.port = std::move(port);
       break;

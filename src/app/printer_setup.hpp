@@ -24,16 +24,21 @@ struct PrinterSetup {
   PdfPort* pdf = nullptr;           // the PDF destinations, for the files they wrote
   PrintQueuePort* queue = nullptr;  // the queue destinations, for what became of the job
   Destination destination;
+  SheetArrangement arrangement;
 
   // Where the last sheet went, for the line that names it: the PDF file, or DEST.
   std::string lastPlace() const;
-  // "sheet 417: sheet-417.pdf", one for each PDF file written (and the sheet kept when a
-  // stop signal came while a queue kept the program waiting).
+  // "sheet 417: sheet-417.pdf" ("sheet 417 (classroom style): ..."), one for each PDF file written
+  // (and the sheet kept when a stop signal came while a queue kept the program waiting).
   std::vector<std::string> savedLines() const;
   // Only the sheet kept on a stop, for batch mode, which names the others as it goes.
   std::vector<std::string> keptLines() const;
   // The PDF keywords of the sheets that follow ("seed 12345").
   void setKeywords(const std::string& keywords);
+  // Files or sends what the destination still holds when the run ends, also after a stop:
+  // the unsaved sheets of a PDF file, the keys of a set queued with its keys last. Throws
+  // FatalError.
+  void finish();
 };
 
 // Whether a print queue can take sheets, asked of the print service before any work is
@@ -48,6 +53,8 @@ std::optional<std::string> destinationProblem(const Destination& destination);
 // The print queue a queue destination (lp, lp:QUEUE, lp-raw:QUEUE) names.
 QueueTarget queueTargetOf(const Destination& destination);
 
-PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting);
+// The arrangement applies to the PDF and queue destinations; raw ones print the bytes as made.
+PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
+                         const SheetArrangement& arrangement = {});
 
 }  // namespace tabulon

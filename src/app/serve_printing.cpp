@@ -29,12 +29,14 @@ std::function<std::string(const Options&)> printingTo(const Destination& queue,
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     DiskSiteFile site(siteFileFolders(programPath));
-    PrinterSetup printer = makePrinter(queue, command.paper, PortWaiting{});
+    PrinterSetup printer = makePrinter(queue, command.paper, PortWaiting{}, command.arrangement);
     const BatchRequest& request = *command.batch;
     printer.setKeywords("seed " + std::to_string(request.seed));
     runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int) {
       printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
     });
+    // The keys of a set queued with its keys last go now.
+    printer.finish();
     std::string said = jobWords(printer.queue->jobs());
     if (!printer.queue->jobNote().empty()) said += " (" + printer.queue->jobNote() + ")";
     return said;

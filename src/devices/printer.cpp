@@ -54,6 +54,11 @@ void Printer::beginJob(const PrintJobInfo& info) {
   port_.beginJob(info);
 }
 
+void Printer::beginKey() {
+  if (beforeWrite_) beforeWrite_();
+  port_.beginKey();
+}
+
 void Printer::endJob() {
   if (beforeWrite_) beforeWrite_();
   port_.endJob();

@@ -25,6 +25,23 @@ struct PrintJobInfo {
   std::shared_ptr<const SheetContent> content;
 };
 
+// Where a set's answer keys go, for destinations that file or queue sheets: each after its
+// worksheet, all after the last worksheet, or in a file or job of their own.
+enum class KeyOrder { Together, Last, Apart };
+
+// How a destination that typesets sheets lays them out: the dot-matrix printer's page or
+// the classroom page (large: bigger numerals for the youngest).
+enum class PageStyle { Printer, Classroom };
+
+// How the sheets of a run are put on paper. duplex: every worksheet and every key starts on
+// a fresh sheet of paper when printed on both sides.
+struct SheetArrangement {
+  KeyOrder keys = KeyOrder::Together;
+  bool duplex = false;
+  PageStyle style = PageStyle::Printer;
+  bool large = false;
+};
+
 // Where the printer bytes go: a file, a print queue, a test's memory. A port reports a
 // failure by throwing FatalError with the message a user should see ("Disk full").
 // A sheet (worksheet and answer key) is one job: beginJob before its first byte, endJob
@@ -35,7 +52,12 @@ class PrinterPort {
   virtual ~PrinterPort() = default;
   virtual void write(std::string_view bytes) = 0;
   virtual void beginJob(const PrintJobInfo&) {}
+  // The answer key starts with the next byte: after the worksheet's final form feed.
+  virtual void beginKey() {}
   virtual void endJob() {}
+  // Whether a printer is there that needs the time the printing pauses give it; where the
+  // sheet is only filed or queued the status lines are shown a moment and the run goes on.
+  virtual bool printerPauses() const { return true; }
 };
 
 class Printer : public TextDevice {
@@ -44,7 +66,9 @@ class Printer : public TextDevice {
 
   int position() const { return position_; }
   void beginJob(const PrintJobInfo& info);
+  void beginKey();
   void endJob();
+  bool printerPauses() const { return port_.printerPauses(); }
   // Runs before every write to the port, which may block (the screen is shown first).
   void setBeforeWrite(std::function<void()> beforeWrite) { beforeWrite_ = std::move(beforeWrite); }
 

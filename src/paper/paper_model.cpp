@@ -1,5 +1,7 @@
 #include "paper/paper_model.hpp"
 
+#include <algorithm>
+
 namespace tabulon {
 namespace {
 
@@ -31,6 +33,10 @@ class PaperFeed {
       }
     }
   }
+
+  int page() const { return page_; }
+  int line() const { return line_; }
+  Pitch pitch() const { return pitch_; }
 
   std::vector<Page> finish() {
     closeRun();
@@ -97,6 +103,19 @@ std::vector<Page> layOutPages(std::string_view printerBytes, int linesPerPage) {
   PaperFeed feed(linesPerPage);
   feed.feed(printerBytes);
   return feed.finish();
+}
+
+MarkedPages layOutPages(std::string_view printerBytes, int linesPerPage, std::size_t mark) {
+  PaperFeed feed(linesPerPage);
+  mark = std::min(mark, printerBytes.size());
+  feed.feed(printerBytes.substr(0, mark));
+  MarkedPages out;
+  out.pagesBefore = static_cast<std::size_t>(feed.page());
+  out.line = feed.line();
+  out.pitch = feed.pitch();
+  feed.feed(printerBytes.substr(mark));
+  out.pages = feed.finish();
+  return out;
 }
 
 }  // namespace tabulon

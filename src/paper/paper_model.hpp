@@ -51,4 +51,15 @@ struct Page {
 // The pages one job's bytes print, starting at the top of a form in pica.
 std::vector<Page> layOutPages(std::string_view printerBytes, int linesPerPage);
 
+// The same, laid out once, with where the byte at `mark` falls: after how many pages (the
+// forms fed before it), on which line of its form and in which pitch. A sheet's answer key
+// starts at such a mark.
+struct MarkedPages {
+  std::vector<Page> pages;
+  std::size_t pagesBefore = 0;
+  int line = 0;
+  Pitch pitch = Pitch::Pica;
+};
+MarkedPages layOutPages(std::string_view printerBytes, int linesPerPage, std::size_t mark);
+
 }  // namespace tabulon

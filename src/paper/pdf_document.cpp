@@ -18,8 +18,14 @@ PdfDocument::~PdfDocument() {
 }
 
 void PdfDocument::failed() const {
+  const HPDF_STATUS error = HPDF_GetError(doc_);
+  // The library and its compressor fail this way when memory runs out (a set too large
+  // for a memory limit): said as such, so the sheets are kept as after any failure.
+  if (error == HPDF_FAILD_TO_ALLOC_MEM || error == HPDF_ZLIB_ERROR) {
+    throw FatalError("Out of memory", who_);
+  }
   char code[16];
-  std::snprintf(code, sizeof code, "%04lX", static_cast<unsigned long>(HPDF_GetError(doc_)));
+  std::snprintf(code, sizeof code, "%04lX", static_cast<unsigned long>(error));
   throw FatalError("Cannot make the PDF (error " + std::string(code) + ")", who_);
 }
 

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <new>
 #include <span>
+#include <utility>
+
+#include "paper/classroom_pdf.hpp"
 
 #include "paper/kept_sheet.hpp"
 
@@ -45,7 +48,109 @@ PdfOptions wholeOptions(Iterator first, Iterator last) {
   return whole;
 }
 
+// The keys' file beside the sheets' one: class.pdf gives class-keys.pdf.
+std::filesystem::path keysPathOf(const std::filesystem::path& path) {
+  std::filesystem::path keys = path;
+  keys.replace_filename(path.stem().string() + "-keys" + path.extension().string());
+  return keys;
+}
+
+// The parts of the sheets in the order they are filed; keys: which halves.
+template <typename Sheets>
+std::vector<const SheetPart*> partsInOrder(const Sheets& sheets, std::size_t first, KeyOrder order,
+                                           bool keys) {
+  std::vector<const SheetPart*> parts;
+  const auto add = [&parts](const SheetPart& part) {
+    if (part.pageCount > 0) parts.push_back(&part);
+  };
+  if (order == KeyOrder::Together) {
+    for (std::size_t n = first; n < sheets.size(); ++n) {
+      add(sheets[n].parts.worksheet);
+      add(sheets[n].parts.key);
+    }
+    return parts;
+  }
+  if (order == KeyOrder::Last || !keys) {
+    for (std::size_t n = first; n < sheets.size(); ++n) add(sheets[n].parts.worksheet);
+  }
+  if (order == KeyOrder::Last || keys) {
+    for (std::size_t n = first; n < sheets.size(); ++n) add(sheets[n].parts.key);
+  }
+  return parts;
+}
+
+void padForBothSides(SheetPart& part, bool duplex) {
+  part.blankPageAfter = duplex && part.pageCount % 2 == 1;
+  if (part.blankPageAfter) ++part.pageCount;
+}
+
 }  // namespace
+
+SplitSheet splitSheet(std::string_view bytes, std::size_t keyAt, const PrintJobInfo& info,
+                      const SheetArrangement& arrangement, PaperSize paper) {
+  SplitSheet sheet;
+  const bool classroom = arrangement.style == PageStyle::Classroom && info.content != nullptr;
+  if (!classroom && arrangement.keys == KeyOrder::Together && !arrangement.duplex) {
+    sheet.worksheet.bytes = bytes;
+    sheet.worksheet.pageCount = layOutPages(bytes, linesPerPage(paper)).size();
+    return sheet;
+  }
+  keyAt = std::min(keyAt, bytes.size());
+  const MarkedPages laidOut = layOutPages(bytes, linesPerPage(paper), keyAt);
+  sheet.worksheet.bytes = bytes.substr(0, keyAt);
+  // The key is filed on its own, so it starts where the worksheet left the paper: in its
+  // pitch, on the line below the form feed.
+  if (keyAt < bytes.size()) {
+    sheet.key.bytes = (laidOut.pitch == Pitch::Elite ? "\x1bM" : "") +
+                      std::string(static_cast<std::size_t>(laidOut.line), '\n') +
+                      std::string(bytes.substr(keyAt));
+  }
+  sheet.worksheet.pageCount = std::min(laidOut.pagesBefore, laidOut.pages.size());
+  sheet.key.pageCount = laidOut.pages.size() - sheet.worksheet.pageCount;
+  if (classroom) {
+    ClassroomBook book = layOutClassroom(*info.content, {paper, arrangement.large});
+    const auto split = book.pages.begin() +
+                       std::min<std::ptrdiff_t>(book.worksheetPages,
+                                                static_cast<std::ptrdiff_t>(book.pages.size()));
+    sheet.worksheet.pages.assign(book.pages.begin(), split);
+    sheet.key.pages.assign(split, book.pages.end());
+    for (SheetPart* part : {&sheet.worksheet, &sheet.key}) {
+      part->width = book.width;
+      part->height = book.height;
+      part->pageCount = part->pages.size();
+    }
+  }
+  padForBothSides(sheet.worksheet, arrangement.duplex);
+  padForBothSides(sheet.key, arrangement.duplex);
+  return sheet;
+}
+
+std::string renderSheetParts(std::span<const SheetPart* const> parts, const PdfOptions& options) {
+  const bool classroom =
+      !parts.empty() && std::all_of(parts.begin(), parts.end(),
+                                    [](const SheetPart* part) { return !part->pages.empty(); });
+  if (classroom) {
+    ClassroomBook book;
+    book.width = parts.front()->width;
+    book.height = parts.front()->height;
+    for (const SheetPart* part : parts) {
+      book.pages.insert(book.pages.end(), part->pages.begin(), part->pages.end());
+      if (part->blankPageAfter) book.pages.emplace_back();
+    }
+    return renderClassroomPdf(book, options);
+  }
+  std::vector<PrintedPart> printed;
+  printed.reserve(parts.size());
+  for (const SheetPart* part : parts) printed.push_back({part->bytes, part->blankPageAfter});
+  return renderParts(printed, options);
+}
+
+PdfOptions styledPdfOptions(PdfOptions options, const SheetArrangement& arrangement) {
+  if (arrangement.style != PageStyle::Classroom) return options;
+  options.keywords += std::string(options.keywords.empty() ? "" : ", ") + "classroom style" +
+                      (arrangement.large ? ", large" : "");
+  return options;
+}
 
 std::string savedSheetLine(const SavedSheet& saved) {
   return (saved.sheetNumber.empty() ? std::string("sheet") : "sheet " + saved.sheetNumber) + ": " +
@@ -62,16 +167,23 @@ void PdfPort::beginJob(const PrintJobInfo& info) {
   job_ = info;
 }
 
+void PdfPort::beginKey() {
+  if (!job_) job_.emplace();
+  keyAt_ = bytes_.size();
+}
+
 void PdfPort::endJob() {
   if (!job_) return;
   const PrintJobInfo info = std::move(*job_);
   job_.reset();
   const std::string bytes = std::move(bytes_);
   bytes_.clear();
-  const std::vector<Page> pages = layOutPages(bytes, linesPerPage(options_.paper));
-  if (pages.empty()) return;
+  const std::size_t keyAt = std::exchange(keyAt_, std::string::npos);
+  const PdfOptions options = styledPdfOptions(sheetPdfOptions(options_, info), arrangement_);
   try {
-    const std::string path = file(pages, bytes, info, sheetPdfOptions(options_, info));
+    SplitSheet sheet = splitSheet(bytes, keyAt, info, arrangement_, options_.paper);
+    if (sheet.pages() == 0) return;
+    const std::string path = file(std::move(sheet), info, options);
     saved_.push_back({sheetNumberText(info.sheetNumber), path});
   } catch (const FileWriteError& e) {
     throw sheetNotDelivered("Cannot save " + e.path() + " (" + fileFailureReason(e.error()) + ")",
@@ -81,9 +193,23 @@ void PdfPort::endJob() {
   }
 }
 
-std::string PdfFolderPort::file(const std::vector<Page>& pages, std::string_view,
-                                const PrintJobInfo& info, const PdfOptions& sheet) {
-  return saveNewFile(folder_, sheetFileStem(info), ".pdf", renderPages(pages, sheet)).string();
+std::string PdfFolderPort::file(SplitSheet sheet, const PrintJobInfo& info,
+                                const PdfOptions& options) {
+  const std::string stem = sheetFileStem(info);
+  if (arrangement_.keys != KeyOrder::Apart || sheet.key.pageCount == 0) {
+    const SheetPart* const parts[] = {&sheet.worksheet, &sheet.key};
+    const std::size_t count = sheet.key.pageCount == 0 ? 1 : 2;
+    return saveNewFile(folder_, stem, ".pdf",
+                       renderSheetParts(std::span<const SheetPart* const>(parts, count), options))
+        .string();
+  }
+  const SheetPart* const worksheet[] = {&sheet.worksheet};
+  const SheetPart* const key[] = {&sheet.key};
+  const std::string worksheetPath =
+      saveNewFile(folder_, stem, ".pdf", renderSheetParts(worksheet, options)).string();
+  const std::string keyPath =
+      saveNewFile(folder_, stem + "-key", ".pdf", renderSheetParts(key, options)).string();
+  return worksheetPath + ", key in " + keyPath;
 }
 
 double steadySeconds() {
@@ -92,7 +218,10 @@ double steadySeconds() {
 
 PdfFilePort::PdfFilePort(std::filesystem::path path, PdfOptions options,
                          std::function<double()> seconds)
-    : PdfPort(std::move(options)), seconds_(std::move(seconds)), file_(std::move(path)) {}
+    : PdfPort(std::move(options)),
+      seconds_(std::move(seconds)),
+      file_(path),
+      keysFile_(keysPathOf(path)) {}
 
 PdfFilePort::~PdfFilePort() {
   try {
@@ -106,26 +235,45 @@ void PdfFilePort::finish() {
   save();
 }
 
-void PdfFilePort::store(const std::string& pdf) {
-  file_.save(pdf);
+void PdfFilePort::store(Part part, const std::string& pdf) {
+  (part == Part::Sheets ? file_ : keysFile_).save(pdf);
 }
 
-std::string PdfFilePort::file(const std::vector<Page>& pages, std::string_view bytes,
-                              const PrintJobInfo& info, const PdfOptions& sheet) {
-  sheets_.push_back({info, sheet});
-  bytes_.emplace_back(bytes);
-  pages_ += pages.size();
+std::string PdfFilePort::file(SplitSheet sheet, const PrintJobInfo& info,
+                              const PdfOptions& options) {
+  pages_ += sheet.pages();
+  sheets_.push_back({info, options, std::move(sheet)});
   if (savedPages_ == 0 || pages_ >= 2 * savedPages_ || seconds_() - savedAt_ > 4 * saveLength_) {
     save();
   }
-  return file_.path().empty() ? file_.wanted().string() : file_.path().string();
+  return place();
+}
+
+std::string PdfFilePort::place() const {
+  const auto shown = [](const OwnFile& file) {
+    return file.path().empty() ? file.wanted().string() : file.path().string();
+  };
+  if (arrangement_.keys != KeyOrder::Apart) return shown(file_);
+  return shown(file_) + ", keys in " + shown(keysFile_);
 }
 
 void PdfFilePort::save() {
   if (savedSheets_ == sheets_.size()) return;
   const double start = seconds_();
   try {
-    store(renderSheets(bytes_, wholeOptions(sheets_.begin(), sheets_.end())));
+    const PdfOptions whole = wholeOptions(sheets_.begin(), sheets_.end());
+    store(Part::Sheets,
+          renderSheetParts(partsInOrder(sheets_, 0, arrangement_.keys, false), whole));
+    if (arrangement_.keys == KeyOrder::Apart) {
+      const std::vector<const SheetPart*> keys = partsInOrder(sheets_, 0, KeyOrder::Apart, true);
+      PdfOptions keyOptions = whole;
+      // The keys' file is titled as their headings are.
+      for (auto at = keyOptions.title.find("MATH WORKSHEET"); at != std::string::npos;
+           at = keyOptions.title.find("MATH WORKSHEET", at)) {
+        keyOptions.title.replace(at, 14, "ANSWER KEY");
+      }
+      if (!keys.empty()) store(Part::Keys, renderSheetParts(keys, keyOptions));
+    }
   } catch (const FileWriteError& e) {
     keepUnsaved("Cannot save " + e.path() + " (" + fileFailureReason(e.error()) + ")");
   } catch (const std::bad_alloc&) {
@@ -138,7 +286,7 @@ void PdfFilePort::save() {
   savedAt_ = seconds_();
   saveLength_ = savedAt_ - start;
   // Someone else's file took our name since the last save: every sheet moved with the file.
-  const std::string path = file_.path().string();
+  const std::string path = place();
   for (auto& saved : saved_) saved.path = path;
 }
 
@@ -149,9 +297,12 @@ void PdfFilePort::keepUnsaved(const std::string& problem) {
   const std::string to = sheetNumberText(sheets_.back().info.sheetNumber);
   std::optional<std::string> kept;
   try {
-    const std::span<const std::string> unsaved(bytes_.begin() + first, bytes_.end());
+    // Together in one file, each key after its worksheet or all after the last worksheet.
+    const KeyOrder order =
+        arrangement_.keys == KeyOrder::Together ? KeyOrder::Together : KeyOrder::Last;
     kept = keepPdf(sheetFileStem(sheets_[savedSheets_].info),
-                   renderSheets(unsaved, wholeOptions(sheets_.begin() + first, sheets_.end())));
+                   renderSheetParts(partsInOrder(sheets_, savedSheets_, order, false),
+                                    wholeOptions(sheets_.begin() + first, sheets_.end())));
   } catch (const std::bad_alloc&) {
     // Not kept: the error says so.
   } catch (const FatalError&) {
@@ -162,7 +313,6 @@ void PdfFilePort::keepUnsaved(const std::string& problem) {
   } else {
     saved_.resize(std::min(saved_.size(), savedSheets_));
   }
-  bytes_.resize(savedSheets_);
   sheets_.resize(savedSheets_);
   pages_ = savedPages_;
   const std::string which = count == 1

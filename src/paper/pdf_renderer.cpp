@@ -2,10 +2,8 @@
 
 #include <hpdf.h>
 
-#include <cstdio>
-
-#include "devices/errors.hpp"
 #include "paper/page_geometry.hpp"
+#include "paper/pdf_document.hpp"
 #include "paper/win_ansi.hpp"
 
 namespace tabulon {
@@ -15,35 +13,6 @@ std::string pdfCreator() {
 }
 
 namespace {
-
-// The library's document, freed however the rendering ends.
-struct Document {
-  Document() : doc(HPDF_New(nullptr, nullptr)) {}
-  ~Document() {
-    if (doc != nullptr) HPDF_Free(doc);
-  }
-  Document(const Document&) = delete;
-  Document& operator=(const Document&) = delete;
-  HPDF_Doc doc;
-};
-
-[[noreturn]] void libraryFailed(HPDF_Doc doc) {
-  char code[16];
-  std::snprintf(code, sizeof code, "%04lX", static_cast<unsigned long>(HPDF_GetError(doc)));
-  throw FatalError("Cannot make the PDF (error " + std::string(code) + ")", "renderPdf");
-}
-
-void describe(HPDF_Doc doc, const PdfOptions& options) {
-  const std::pair<HPDF_InfoType, const std::string*> fields[] = {
-      {HPDF_INFO_TITLE, &options.title},
-      {HPDF_INFO_SUBJECT, &options.subject},
-      {HPDF_INFO_KEYWORDS, &options.keywords},
-      {HPDF_INFO_CREATOR, &options.creator},
-  };
-  for (const auto& [type, text] : fields) {
-    if (!text->empty()) HPDF_SetInfoAttr(doc, type, winAnsiFromUtf8(*text).c_str());
-  }
-}
 
 void drawPage(HPDF_Page page, HPDF_Font courier, const PageGeometry& g, const Page& paper) {
   HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(g.widthPt));
@@ -68,38 +37,26 @@ void drawPage(HPDF_Page page, HPDF_Font courier, const PageGeometry& g, const Pa
 }
 
 // One document made a page at a time, so that a caller need not hold every page at once.
-// Each document is saved once: libharu 2.3.0 reuses freed memory when a document is saved
-// to memory a second time.
 class PdfMaker {
  public:
-  explicit PdfMaker(const PdfOptions& options) : geometry_(pageGeometry(options.paper)) {
-    if (document_.doc == nullptr) throw FatalError("Out of memory", "renderPdf");
-    HPDF_SetCompressionMode(document_.doc, HPDF_COMP_ALL);
+  explicit PdfMaker(const PdfOptions& options)
+      : document_("renderPdf"), geometry_(pageGeometry(options.paper)) {
     // WinAnsi keeps quotes and the grave accent straight; the standard encoding curls them.
-    courier_ = HPDF_GetFont(document_.doc, "Courier", "WinAnsiEncoding");
-    describe(document_.doc, options);
+    courier_ = HPDF_GetFont(document_.doc(), "Courier", "WinAnsiEncoding");
+    document_.describe(options);
   }
   void add(const Page& paper) {
-    HPDF_Page page = HPDF_AddPage(document_.doc);
-    if (page == nullptr) libraryFailed(document_.doc);
-    drawPage(page, courier_, geometry_, paper);
+    drawPage(document_.addPage(), courier_, geometry_, paper);
     ++pages_;
   }
   // The whole PDF; no pages give one blank page.
   std::string save() {
-    HPDF_Doc doc = document_.doc;
     if (pages_ == 0) add(Page{});
-    // Without an error handler the library records failures, to be found here.
-    if (HPDF_GetError(doc) != HPDF_OK || HPDF_SaveToStream(doc) != HPDF_OK) libraryFailed(doc);
-    std::string out(HPDF_GetStreamSize(doc), '\0');
-    auto size = static_cast<HPDF_UINT32>(out.size());
-    HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(out.data()), &size);
-    out.resize(size);
-    return out;
+    return document_.bytes();
   }
 
  private:
-  Document document_;
+  PdfDocument document_;
   PageGeometry geometry_;
   HPDF_Font courier_ = nullptr;
   std::size_t pages_ = 0;
@@ -118,6 +75,16 @@ std::string renderSheets(std::span<const std::string> sheets, const PdfOptions& 
   const int lines = linesPerPage(options.paper);
   for (const std::string& sheet : sheets) {
     for (const Page& page : layOutPages(sheet, lines)) maker.add(page);
+  }
+  return maker.save();
+}
+
+std::string renderParts(std::span<const PrintedPart> parts, const PdfOptions& options) {
+  PdfMaker maker(options);
+  const int lines = linesPerPage(options.paper);
+  for (const PrintedPart& part : parts) {
+    for (const Page& page : layOutPages(part.bytes, lines)) maker.add(page);
+    if (part.blankPageAfter) maker.add(Page{});
   }
   return maker.save();
 }

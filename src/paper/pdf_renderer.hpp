@@ -34,6 +34,17 @@ std::string renderPages(std::span<const Page> pages, const PdfOptions& options);
 // of all their pages, without holding all those pages at once.
 std::string renderSheets(std::span<const std::string> sheets, const PdfOptions& options);
 
+// A piece of a set as it goes into a file: printer bytes laid out from the top of a form in
+// pica, and, for printing on both sides, a blank page after it (nothing drawn on it).
+struct PrintedPart {
+  std::string_view bytes;
+  bool blankPageAfter = false;
+};
+
+// The parts' pages in order as one PDF; renderSheets of the same bytes when no part has a
+// blank page after it.
+std::string renderParts(std::span<const PrintedPart> parts, const PdfOptions& options);
+
 // One job's printer bytes as a whole PDF, laid out on the options' paper.
 std::string renderPdf(std::string_view printerBytes, const PdfOptions& options);
 

@@ -227,6 +227,16 @@ void TerminalHost::checkWhileWaiting() {
   }
 }
 
+void TerminalHost::breakKeyAsSignal(bool on) {
+  if (state_->finished) return;
+  if (on) {
+    noraw();
+    cbreak();
+  } else {
+    raw();
+  }
+}
+
 void TerminalHost::finish(const Console& lastScreen) {
   if (state_->finished) return;
   state_->finished = true;

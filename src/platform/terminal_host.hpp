@@ -36,6 +36,11 @@ class TerminalHost : public Host {
   // again, and other keys wait for the next read.
   void checkWhileWaiting();
 
+  // While a device keeps the program waiting and reads no key itself (a print service),
+  // CTRL+C is let through as the interrupt it is on a terminal, so that it still ends the
+  // wait at once; off again, it is a key read between screens.
+  void breakKeyAsSignal(bool on);
+
   // Ends the full-screen mode and leaves this screen on the normal display.
   void finish(const Console& lastScreen);
 

@@ -1,6 +1,7 @@
 #include "queue/print_queue_port.hpp"
 
 #include <exception>
+#include <utility>
 
 #include "devices/errors.hpp"
 
@@ -13,13 +14,18 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-QueueDocument documentFor(std::string_view bytes, const PrintJobInfo& info, QueueFormat format) {
+QueueDocument documentFor(std::string_view bytes, const PrintJobInfo& info, QueueFormat format,
+                          std::string_view part = {}) {
   const std::string number = trimmed(info.sheetNumber);
   const std::string title = trimmed(info.title);
   QueueDocument document{bytes, title.empty() ? "Tabulon" : title, "sheet"};
   if (!number.empty()) {
     document.title += " - sheet " + number;
     document.name += "-" + number;
+  }
+  if (!part.empty()) {
+    document.title += " - " + std::string(part);
+    document.name += "-key";
   }
   document.name += format == QueueFormat::Pdf ? ".pdf" : ".prn";
   return document;
@@ -41,27 +47,51 @@ PrintQueuePort::PrintQueuePort(QueueTarget target, SheetRenderer renderPdf, Shee
   }
 }
 
+void PrintQueuePort::arrange(const SheetArrangement& arrangement, HalvesRenderer render) {
+  arrangement_ = arrangement;
+  renderHalves_ = std::move(render);
+}
+
+void PrintQueuePort::send(const QueueDocument& document) {
+  QueueDocument sent = document;
+  sent.twoSided = arrangement_.duplex && target_.format == QueueFormat::Pdf;
+  const QueueReceipt receipt = submit_(target_, sent, stopRequested_);
+  jobs_.push_back(receipt.jobId);
+  if (receipt.paused) {
+    jobNote_ =
+        "job " + std::to_string(receipt.jobId) + " waits: queue " + receipt.queue + " is paused";
+  }
+}
+
 void PrintQueuePort::endJob() {
   if (sheet_.empty()) return;
   // The port is ready for the next sheet whatever happens to this one.
-  const std::string sheet = std::move(sheet_);
+  QueuedSheet queued{std::move(sheet_), std::exchange(keyAt_, std::string::npos), info_};
   sheet_.clear();
-  const PrintJobInfo info = info_;
+  const std::string& sheet = queued.bytes;
+  const PrintJobInfo& info = queued.info;
   jobNote_.clear();
 
+  const bool arranged = target_.format == QueueFormat::Pdf && renderHalves_ &&
+                        (arrangement_.keys != KeyOrder::Together || arrangement_.duplex ||
+                         arrangement_.style != PageStyle::Printer);
   std::string failure;
   try {
-    QueueReceipt receipt;
     if (target_.format == QueueFormat::Raw) {
-      receipt = submit_(target_, documentFor(sheet, info, QueueFormat::Raw), stopRequested_);
-    } else {
+      send(documentFor(sheet, info, QueueFormat::Raw));
+    } else if (!arranged) {
       const std::string pdf = renderPdf_(sheet, info);
-      receipt = submit_(target_, documentFor(pdf, info, QueueFormat::Pdf), stopRequested_);
-    }
-    jobs_.push_back(receipt.jobId);
-    if (receipt.paused) {
-      jobNote_ =
-          "job " + std::to_string(receipt.jobId) + " waits: queue " + receipt.queue + " is paused";
+      send(documentFor(pdf, info, QueueFormat::Pdf));
+    } else {
+      const std::vector<QueuedSheet> one{queued};
+      const KeyOrder keys = arrangement_.keys;
+      const std::string pdf =
+          renderHalves_(one, keys == KeyOrder::Together ? SheetHalf::Both : SheetHalf::Worksheet);
+      send(documentFor(pdf, info, QueueFormat::Pdf));
+      if (keys == KeyOrder::Apart) {
+        send(documentFor(renderHalves_(one, SheetHalf::Key), info, QueueFormat::Pdf, "answer key"));
+      }
+      if (keys == KeyOrder::Last) heldKeys_.push_back(std::move(queued));
     }
     return;
   } catch (const HostStopped&) {
@@ -76,6 +106,35 @@ void PrintQueuePort::endJob() {
     failure = error.what();
   }
   throw FatalError(failure + "; " + keep(sheet, info), "printing to " + target_.destination());
+}
+
+void PrintQueuePort::finish() {
+  if (heldKeys_.empty()) return;
+  std::vector<QueuedSheet> held = std::move(heldKeys_);
+  heldKeys_.clear();
+  std::string numbers;
+  for (const QueuedSheet& sheet : held) {
+    numbers += (numbers.empty() ? "" : ", ") + trimmed(sheet.info.sheetNumber);
+  }
+  std::string failure;
+  try {
+    if (stopRequested_ && stopRequested_() != 0) throw HostStopped{stopRequested_()};
+    const std::string pdf = renderHalves_(held, SheetHalf::Key);
+    QueueDocument document{pdf, "ANSWER KEYS - sheets " + numbers, "answer-keys.pdf"};
+    send(document);
+    return;
+  } catch (const HostStopped&) {
+    failure = "Stopped";
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  // The keys are kept with their worksheets, a file a sheet, so none is lost.
+  std::string kept;
+  for (const QueuedSheet& sheet : held) {
+    kept += (kept.empty() ? "" : ", ") + keep(sheet.bytes, sheet.info);
+  }
+  throw FatalError(failure + "; the answer keys of sheets " + numbers + " were not sent; " + kept,
+                   "printing to " + target_.destination());
 }
 
 std::string PrintQueuePort::keep(std::string_view sheet, const PrintJobInfo& info) const {

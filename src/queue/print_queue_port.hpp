@@ -14,6 +14,12 @@
 // A queue that took the job but is paused says so in jobNote(), for the line that names
 // where the sheet went: "job 12 waits: queue paper is paused".
 // Bytes written outside a job go with the next job; a job with no bytes sends nothing.
+//
+// Arranged (arrange()), a sheet's key goes in its job (together), in a job of its own right after
+// it (apart), or (last) with every other key of the run in one job that finish() sends after
+// the last worksheet: each worksheet goes as soon as it is made, so the printer works while
+// the set is made, and the keys come out as one pile the teacher lifts off. Printed on both
+// sides, every job asks for two-sided printing.
 
 #include <functional>
 #include <optional>
@@ -39,6 +45,18 @@ using SheetKeeper =
 using QueueSubmitter = std::function<QueueReceipt(const QueueTarget&, const QueueDocument&,
                                                   const StopProbe& stopRequested)>;
 
+// A sheet as it was printed, with where its key begins in its bytes.
+struct QueuedSheet {
+  std::string bytes;
+  std::size_t keyAt = std::string::npos;
+  PrintJobInfo info;
+};
+// Which halves of the sheets one document holds.
+enum class SheetHalf { Both, Worksheet, Key };
+// Makes one PDF document of the sheets' halves, in the order given.
+using HalvesRenderer =
+    std::function<std::string(const std::vector<QueuedSheet>& sheets, SheetHalf half)>;
+
 // A sheet kept as a PDF because a stop signal came while it was on its way to the queue.
 struct KeptSheet {
   std::string sheetNumber;  // "417"
@@ -53,9 +71,21 @@ class PrintQueuePort : public PrinterPort {
                  StopProbe stopRequested, QueueSubmitter submit = {});
 
   void write(std::string_view bytes) override { sheet_.append(bytes); }
-  void beginJob(const PrintJobInfo& info) override { info_ = info; }
+  void beginJob(const PrintJobInfo& info) override {
+    info_ = info;
+    keyAt_ = std::string::npos;
+  }
+  void beginKey() override { keyAt_ = sheet_.size(); }
   void endJob() override;
+  // A queue that takes PDF documents has no printer behind it that the program waits for.
+  bool printerPauses() const override { return target_.format == QueueFormat::Raw; }
 
+  // How the sheets that follow are queued (not for a raw target); render makes the
+  // documents of an arrangement other than today's.
+  void arrange(const SheetArrangement& arrangement, HalvesRenderer render);
+  // Sends what is held back (the keys of a `last` set); also after a stop, when the keys
+  // are kept as PDF files instead. Throws FatalError as endJob does.
+  void finish();
   // About the last sheet sent: "job 12 waits: queue paper is paused", or empty when the
   // queue is printing as usual.
   const std::string& jobNote() const { return jobNote_; }
@@ -66,7 +96,12 @@ class PrintQueuePort : public PrinterPort {
 
  private:
   std::string keep(std::string_view sheet, const PrintJobInfo& info) const;
+  void send(const QueueDocument& document);
 
+  SheetArrangement arrangement_;
+  HalvesRenderer renderHalves_;
+  std::size_t keyAt_ = std::string::npos;
+  std::vector<QueuedSheet> heldKeys_;
   QueueTarget target_;
   SheetRenderer renderPdf_;
   SheetKeeper keepSheet_;

@@ -317,8 +317,13 @@ QueueReceipt submitToQueue(const QueueTarget& target, const QueueDocument& docum
   if (!info) connection.fail(cups().cupsLastError(), receipt.queue);
 
   connection.progress();
-  const ipp_status_t created = cups().cupsCreateDestJob(http, dest, info.get(), &receipt.jobId,
-                                                        document.title.c_str(), 0, nullptr);
+  // Two-sided printing is asked for as a job option; the names live as long as the call.
+  char sidesName[] = "sides";
+  char sidesValue[] = "two-sided-long-edge";
+  cups_option_t sides{sidesName, sidesValue};
+  const ipp_status_t created =
+      cups().cupsCreateDestJob(http, dest, info.get(), &receipt.jobId, document.title.c_str(),
+                               document.twoSided ? 1 : 0, document.twoSided ? &sides : nullptr);
   if (failed(created) || receipt.jobId == 0) connection.fail(created, receipt.queue);
 
   // The job exists from here: if its document does not arrive whole, it must not print.

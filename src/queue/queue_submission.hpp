@@ -26,8 +26,9 @@ namespace tabulon {
 
 struct QueueDocument {
   std::string_view bytes;
-  std::string title;  // the job's name in the queue
-  std::string name;   // the document's name: "sheet-417.pdf"
+  std::string title;      // the job's name in the queue
+  std::string name;       // the document's name: "sheet-417.pdf"
+  bool twoSided = false;  // asks for sides=two-sided-long-edge
 };
 
 class QueueFailure : public std::runtime_error {

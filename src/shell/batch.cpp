@@ -40,11 +40,24 @@ class SheetBuffer : public PrinterPort {
  public:
   void write(std::string_view bytes) override { bytes_.append(bytes); }
   void beginJob(const PrintJobInfo& info) override { job_ = info; }
+  void beginKey() override { keyAt_ = bytes_.size(); }
   const std::string& bytes() const { return bytes_; }
+  // Hands the sheet on as it was printed, the key marked where it began.
+  void replay(PrinterPort& port) const {
+    const std::string_view bytes = bytes_;
+    port.beginJob(job_);
+    port.write(bytes.substr(0, keyAt_));
+    if (keyAt_ < bytes.size()) {
+      port.beginKey();
+      port.write(bytes.substr(keyAt_));
+    }
+    port.endJob();
+  }
   const PrintJobInfo& job() const { return job_; }
 
  private:
   std::string bytes_;
+  std::size_t keyAt_ = std::string::npos;
   PrintJobInfo job_;
 };
 
@@ -96,9 +109,7 @@ void runBatch(const BatchRequest& request, SiteFile& site, PrinterPort& port,
     if (buffer.bytes().empty()) throw FatalError("No sheet was made", "batch sheet");
     if (!sheetNumbers.insert(buffer.job().sheetNumber).second) continue;
     try {
-      port.beginJob(buffer.job());
-      port.write(buffer.bytes());
-      port.endJob();
+      buffer.replay(port);
     } catch (const FatalError& failed) {
       // The sheet the destination failed on is named with its seed, to be made again.
       throw FatalError(failed.what(), failed.where() + ", seed " + std::to_string(seed));

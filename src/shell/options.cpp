@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/batch_options.hpp"
 #include "shell/one_line.hpp"
@@ -17,6 +18,10 @@ struct SharedArguments {
   std::optional<std::string> printer;
   std::optional<std::string> paper;
   std::optional<std::string> seed;
+  std::optional<std::string> keys;
+  bool duplex = false;
+  std::optional<std::string> style;
+  bool large = false;
 };
 
 void addSharedOptions(CLI::App& app, SharedArguments& shared) {
@@ -30,6 +35,19 @@ void addSharedOptions(CLI::App& app, SharedArguments& shared) {
                  "use this seed for every sheet, so a run replays the same numbers; in batch "
                  "mode the first sheet's seed (default: from the clock)")
       ->type_name("N");
+  app.add_option("--keys", shared.keys,
+                 "where the answer keys go: after each worksheet, after the last worksheet, or "
+                 "in a file or job of their own (default: TABULON_KEYS, else last for a batch "
+                 "set of several sheets, together otherwise)")
+      ->type_name("together|last|apart");
+  app.add_flag("--duplex", shared.duplex,
+               "for printing on both sides: every worksheet and key starts on a fresh sheet");
+  app.add_option("--style", shared.style,
+                 "the page of PDF sheets and lp queues: the printer's page (default: "
+                 "TABULON_STYLE, else printer) or the classroom page")
+      ->type_name("printer|classroom");
+  app.add_flag("--large", shared.large,
+               "with --style classroom: bigger numerals, fewer problems a page");
   app.set_version_flag("--version", std::string("tabulon ") + TABULON_VERSION +
                                         " (screens of release " + kScreensRelease + ")");
 }
@@ -39,9 +57,13 @@ void addSharedOptions(CLI::App& app, SharedArguments& shared) {
 std::string sharedOptionsText(const CLI::App& app) {
   constexpr std::size_t kColumn = 30;  // where CLI11 starts a description
   std::string text = "Options of tabulon, taken here too:\n";
-  for (const char* name : {"--printer", "--paper", "--seed"}) {
+  for (const char* name :
+       {"--printer", "--paper", "--seed", "--keys", "--duplex", "--style", "--large"}) {
     const CLI::Option* option = app.get_option(name);
-    std::string line = "  " + std::string(name) + " " + option->get_type_name();
+    std::string line = "  " + std::string(name);
+    if (!option->get_type_name().empty() && option->get_expected_min() > 0) {
+      line += " " + option->get_type_name();
+    }
     line.resize(std::max(line.size() + 1, kColumn), ' ');
     text += line + option->get_description() + "\n";
   }
@@ -150,10 +172,77 @@ std::optional<std::string> settle(Options& options, const SharedArguments& share
   return std::nullopt;
 }
 
+// An option's value, else the environment's, as typed, and where it came from.
+std::optional<std::pair<std::string, std::string>> typedValue(
+    const std::optional<std::string>& option, const char* name, const char* environment,
+    const char* variable) {
+  if (option) return std::pair{*option, std::string(name)};
+  if (environment != nullptr && environment[0] != '\0') {
+    return std::pair{std::string(environment), std::string(variable)};
+  }
+  return std::nullopt;
+}
+
+bool printsRaw(const Destination& destination) {
+  using Kind = Destination::Kind;
+  return destination.kind == Kind::RawFile || destination.kind == Kind::RawStdout ||
+         destination.kind == Kind::RawQueue;
+}
+
+// How the sheets go on paper: from the options, else the environment, else the defaults.
+// A raw destination gets the printer's bytes as made, so it takes nothing else.
+std::optional<std::string> arrange(Options& options, const SharedArguments& shared,
+                                   const SheetEnvironment& environment) {
+  SheetArrangement& arrangement = options.arrangement;
+  const bool raw = printsRaw(options.printer);
+  const bool set = options.batch && options.batch->sheets > 1;
+  arrangement.keys = set && !raw ? KeyOrder::Last : KeyOrder::Together;
+  if (const auto keys = typedValue(shared.keys, "--keys", environment.keys, "TABULON_KEYS")) {
+    const auto& [text, from] = *keys;
+    if (text == "together") {
+      arrangement.keys = KeyOrder::Together;
+    } else if (text == "last" || text == "apart") {
+      if (raw) {
+        return from + " " + text + " cannot be done on " + options.printer.text +
+               ": a raw destination prints every sheet's bytes in the order made (only "
+               "together there)";
+      }
+      arrangement.keys = text == "last" ? KeyOrder::Last : KeyOrder::Apart;
+    } else {
+      return from + " takes together, last or apart, not '" + text + "'";
+    }
+  }
+  if (const auto style = typedValue(shared.style, "--style", environment.style, "TABULON_STYLE")) {
+    const auto& [text, from] = *style;
+    if (text == "classroom") {
+      if (raw) {
+        return from + " classroom cannot be done on " + options.printer.text +
+               ": a raw destination prints the printer's own bytes (only printer there)";
+      }
+      arrangement.style = PageStyle::Classroom;
+    } else if (text != "printer") {
+      return from + " takes printer or classroom, not '" + text + "'";
+    }
+  }
+  if (shared.duplex) {
+    if (raw) {
+      return "--duplex cannot be done on " + options.printer.text +
+             ": a raw destination prints every sheet's bytes as made";
+    }
+    arrangement.duplex = true;
+  }
+  if (shared.large) {
+    if (arrangement.style != PageStyle::Classroom) return "--large goes with --style classroom";
+    arrangement.large = true;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
-                                   const char* printerFromEnvironment) {
+                                   const char* printerFromEnvironment,
+                                   const SheetEnvironment& sheetEnvironment) {
   CLI::App app{
       "Tabulon: arithmetic practice worksheets with matching answer keys.\n"
       "Batch mode: tabulon sheet KIND OPERATION [options] (tabulon sheet --help).\n"
@@ -195,6 +284,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   if (auto problem = settle(options, shared, printerFromEnvironment)) {
     return refused(command, *problem);
   }
+  if (auto problem = arrange(options, shared, sheetEnvironment)) return refused(command, *problem);
   result.options = options;
   return result;
 }

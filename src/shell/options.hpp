@@ -1,18 +1,22 @@
 #pragma once
 // The command line, one app with a subcommand for each way of running besides the dialogue:
-//   tabulon [--printer DEST] [--paper letter|a4] [--seed N] [--help] [--version]
+//   tabulon [--printer DEST] [--paper letter|a4] [--seed N] [--keys together|last|apart]
+//           [--duplex] [--style printer|classroom] [--large] [--help] [--version]
 //   tabulon sheet KIND OPERATION [options]      (batch mode, see batch_options.hpp)
 //   tabulon serve [--listen ADDRESS:PORT] [--printer lp|lp:QUEUE] [--allow-host NAME]...
 // DEST is where printed sheets go (destination.hpp); without --printer the environment's
 // TABULON_PRINTER, and without that "pdf". N is a whole number from 0 to
 // 18446744073709551615; one out of that range is refused, never clamped. A refusal is one
 // line naming the command ("tabulon: ...", "tabulon sheet: ...") and exit status 2.
+// --keys defaults to last for a batch set of more than one sheet, together otherwise; a raw
+// destination refuses --keys last or apart, --duplex and --style classroom.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "devices/printer.hpp"
 #include "paper/paper_size.hpp"
 #include "shell/batch.hpp"
 #include "shell/destination.hpp"
@@ -34,6 +38,8 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::optional<BatchRequest> batch;  // batch mode; its seed is set only when seedGiven
   bool seedGiven = false;
+  // How the PDF and queue destinations put the sheets on paper.
+  SheetArrangement arrangement;
   std::optional<ServeRequest> serve;  // tabulon serve
 };
 
@@ -44,8 +50,15 @@ struct ParsedCommandLine {
   std::string error;   // one line for stderr
 };
 
+// TABULON_KEYS and TABULON_STYLE, when set: the values of --keys and --style not given.
+struct SheetEnvironment {
+  const char* keys = nullptr;
+  const char* style = nullptr;
+};
+
 // printerFromEnvironment is TABULON_PRINTER, when set.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
-                                   const char* printerFromEnvironment = nullptr);
+                                   const char* printerFromEnvironment = nullptr,
+                                   const SheetEnvironment& sheetEnvironment = {});
 
 }  // namespace tabulon

@@ -174,9 +174,10 @@ struct WebServer::Impl {
     for (const char* option : {"style", "large", "keys", "duplex"}) {
       const std::string flag = std::string("--") + option;
       const std::vector<std::string> probe =
-          option == std::string("style")  ? std::vector<std::string>{flag + "=printer"}
-          : option == std::string("keys") ? std::vector<std::string>{flag + "=together"}
-                                          : std::vector<std::string>{flag};
+          option == std::string("style")   ? std::vector<std::string>{flag + "=printer"}
+          : option == std::string("keys")  ? std::vector<std::string>{flag + "=together"}
+          : option == std::string("large") ? std::vector<std::string>{"--style=classroom", flag}
+                                           : std::vector<std::string>{flag};
       if (batchLineTakes(probe)) extraOptions.push_back(option);
     }
   }

@@ -29,10 +29,14 @@ class MemoryPdfPort : public PdfFilePort {
   MemoryPdfPort& operator=(const MemoryPdfPort&) = delete;
 
   const std::string& pdf() const { return pdf_; }
+  const std::string& keys() const { return keys_; }
 
  private:
-  void store(const std::string& pdf) override { pdf_ = pdf; }
+  void store(Part part, const std::string& pdf) override {
+    (part == Part::Sheets ? pdf_ : keys_) = pdf;
+  }
   std::string pdf_;
+  std::string keys_;
 };
 
 // One sheet's printer bytes, kept whole.
@@ -91,6 +95,7 @@ MadeSheet makeSheetPdf(const Options& command, SiteFile& site) {
   PdfOptions options;
   options.paper = command.paper;
   MemoryPdfPort port(options);
+  port.arrange(command.arrangement);
   port.setKeywords("seed " + std::to_string(command.batch->seed));
   runBatch(*command.batch, site, port, [&](const BatchSheet& sheet, int) {
     port.setKeywords("seed " + std::to_string(sheet.seed + 1));
@@ -98,6 +103,7 @@ MadeSheet makeSheetPdf(const Options& command, SiteFile& site) {
   port.finish();
   MadeSheet made;
   made.pdf = port.pdf();
+  made.keys = port.keys();
   if (command.batch->sheets == 1) {
     const std::string number = port.saved().empty() ? "" : port.saved().front().sheetNumber;
     made.fileName = number.empty() ? "sheet.pdf" : "sheet-" + number + ".pdf";

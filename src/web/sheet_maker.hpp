@@ -13,6 +13,7 @@ namespace tabulon {
 struct MadeSheet {
   std::string pdf;
   std::string fileName;  // "sheet-417.pdf", "class-30-sheets.pdf"
+  std::string keys;      // with the keys apart, their own file ("...-keys.pdf"); else empty
 };
 
 // The command's sheets as one PDF, seed given. Throws FatalError as batch mode does (a

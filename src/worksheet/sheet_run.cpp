@@ -11,6 +11,8 @@
 namespace tabulon {
 namespace {
 
+constexpr int kShortPauseSeconds = 1;
+
 void printCentredLine(Printer& printer, const std::string& text) {
   printer.tabTo(centredColumn(text.size()));
   printer.printText(text);
@@ -148,15 +150,19 @@ void printSheet(Session& session, const SheetPlan& plan) {
   printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings, plan.content});
   printWorksheet(printer, plan);
 
-  session.keyboard.pauseSeconds(worksheetPauseSeconds(plan.count.typed));
+  // Without a printer to wait for, each status line is shown a moment.
+  const bool pauses = printer.printerPauses();
+  session.keyboard.pauseSeconds(pauses ? worksheetPauseSeconds(plan.count.typed)
+                                       : kShortPauseSeconds);
   showPrintingStatus(console, 1, blinking(Colour::BrightWhite), Colour::Green,
                      "Printing out answer key...");
+  printer.beginKey();
   printKey(printer, plan);
 
-  session.keyboard.pauseSeconds(keyPauseSeconds(plan.count.typed));
+  session.keyboard.pauseSeconds(pauses ? keyPauseSeconds(plan.count.typed) : kShortPauseSeconds);
   if (plan.picaPauseAfterKey) {
     selectPicaPitch(printer);
-    session.keyboard.pauseSeconds(keyPauseSeconds(plan.count.typed));
+    if (pauses) session.keyboard.pauseSeconds(keyPauseSeconds(plan.count.typed));
   }
   console.moveCursor(kStatusRow, 1, false);
   useBannerColours(console);

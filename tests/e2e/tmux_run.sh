@@ -13,6 +13,9 @@
 #   resize   a too-small terminal gets the notice; grown back, the screen is intact and
 #            the dialogue goes on (under LANG=C, where the rules use stand-in characters)
 #   refuse   TERM=dumb and input that is not a terminal: one line on stderr, status 1
+#   quick    a 99-problem sheet to a PDF: no printer to wait for, back at the menu within 5 s
+#   paced    the same sheet to raw:PATH keeps the printer's pause (79 s): still printing
+#            after 5 s, and SIGTERM ends it
 set -euo pipefail
 program=$(realpath "$1")
 root=$(mktemp -d)
@@ -190,6 +193,40 @@ run_resize() {
   expect_status 0
 }
 
+# A 99-problem sheet: SPACE, and the seconds until the menu shows again (or 5 have passed).
+seconds_to_menu() {
+  to_count_prompt
+  keys 9 9 Enter
+  wait_for "then press SPACE BAR"
+  local began=$SECONDS
+  keys Space
+  for _ in $(seq 60); do
+    screen | grep -qF "Select the type of numbers:" && break
+    sleep 0.1
+  done
+  echo $((SECONDS - began))
+}
+
+run_quick() {
+  run=quick
+  local took
+  took=$(seconds_to_menu)
+  screen | grep -qF "Select the type of numbers:" || fail "not back at the menu after ${took}s"
+  [ "$took" -lt 5 ] || fail "took ${took}s from SPACE to the menu"
+  keys 5
+  wait_for "Additional copies of TABULON may be ordered from:"
+  keys x
+  expect_status 0
+}
+
+run_paced() {
+  run=paced
+  seconds_to_menu >/dev/null
+  screen | grep -qF "Printing out worksheet..." || fail "the printer's pause was not kept"
+  stop_program
+  expect_status 143
+}
+
 run_refuse() {
   run=refuse
   expect_status 1
@@ -217,11 +254,13 @@ start stall "${utf8[@]}" "$program" --printer "raw:$root/stall.fifo" --seed 5
 start break "${utf8[@]}" "$program" --printer "raw:$root/break.fifo" --seed 5
 start gone "${utf8[@]}" "$program" --printer "raw:$root/gone.fifo" --seed 5
 start resize env LC_ALL= LANG=C TERM=xterm-256color "$program" --seed 5
+start quick "${utf8[@]}" "$program" --printer "pdf:$root/quick.pdf" --seed 5
+start paced "${utf8[@]}" "$program" --printer "raw:$root/paced.prn" --seed 5
 # shellcheck disable=SC2016 # $0 is for the inner shell
 start refuse sh -c 'TERM=dumb "$0" 2>err' "$program"
 
 pids=()
-for name in sheet sheet_de pdf term stall break gone resize refuse; do
+for name in sheet sheet_de pdf term stall break gone resize refuse quick paced; do
   (run_"$name") &
   pids+=($!)
 done

@@ -70,7 +70,7 @@ case_batch_file() {
   local kept sheets
   kept=$(expect_kept_report "$dir/work/err" "$disk/class-2.pdf")
   [ "$(dirname "$kept")" = "$dir/work" ] || fail "kept in $(dirname "$kept"), not the current folder"
-  sheets=$(wc -l <"$dir/work/lines")
+  sheets=$(sheet_lines "$dir/work/lines")
   [ "$sheets" -ge 2 ] || fail "the disk filled too soon to show that earlier sheets stay: $sheets"
   # The file as it was after the last save it took, whole, and with the sheets kept elsewhere
   # every sheet named and the one that failed; the user's file untouched.
@@ -93,7 +93,7 @@ case_batch_folder() {
   [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/err")"
   local lines kept name
   lines=$(cat "$dir/lines")
-  [ "$(echo "$lines" | wc -l)" -ge 2 ] || fail "the disk filled too soon: $lines"
+  [ "$(echo "$lines" | grep -c '^sheet [0-9]')" -ge 2 ] || fail "the disk filled too soon: $lines"
   # Nowhere left in the current folder: the sheet is kept in the temporary folder.
   name=$(sed -n 's/^tabulon: Cannot save \([^ ]*\) .*/\1/p' "$dir/err")
   kept=$(expect_kept_report "$dir/err" "$name")
@@ -105,7 +105,10 @@ case_batch_folder() {
     grep -qF ": $(basename "$pdf")" "$dir/lines" || fail "$pdf was written but not named"
     count=$((count + 1))
   done
-  [ "$count" = "$(echo "$lines" | wc -l)" ] || fail "$count files for the sheets named: $lines"
+  [ "$count" = "$(echo "$lines" | grep -c '^sheet [0-9]')" ] || fail "$count files for the sheets named: $lines"
+  # The last line says in words how far the set got.
+  echo "$lines" | tail -n 1 | grep -qE "^sheets made: [0-9, ]+ \($count of 20\); not made: $((20 - count)) sheets$" ||
+    fail "no summary of the sheets made: $lines"
   expect_no_temporaries "$disk"
 }
 
@@ -125,7 +128,7 @@ case_batch_nowhere() {
     expect_whole_pdf "$pdf"
     count=$((count + 1))
   done
-  [ "$count" = "$(wc -l <"$dir/lines")" ] || fail "$count files for the sheets named: $(cat "$dir/lines")"
+  [ "$count" = "$(sheet_lines "$dir/lines")" ] || fail "$count files for the sheets named: $(cat "$dir/lines")"
   expect_no_temporaries "$disk"
 }
 
@@ -169,7 +172,7 @@ case_file_size_limit() {
   [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/work/err")"
   local kept sheets
   kept=$(expect_kept_report "$dir/work/err" "$dir/work/class.pdf")
-  sheets=$(wc -l <"$dir/work/lines")
+  sheets=$(sheet_lines "$dir/work/lines")
   expect_whole_pdf "$dir/work/class.pdf"
   [ $(($(pdf_pages "$dir/work/class.pdf") + $(pdf_pages "$kept"))) = $((2 * sheets + 2)) ] ||
     fail "class.pdf and $kept have $(pdf_pages "$dir/work/class.pdf") + $(pdf_pages "$kept") pages for $sheets sheets named and one more"
@@ -202,7 +205,7 @@ case_raw_batch_disk() {
   local kept
   kept=$(expect_raw_kept_report "$dir/work/err" "$disk/out.prn")
   [ "$(dirname "$kept")" = "$dir/work" ] || fail "kept in $(dirname "$kept"), not the current folder"
-  [ "$(wc -l <"$dir/work/lines")" -ge 2 ] || fail "the disk filled too soon: $(cat "$dir/work/lines")"
+  [ "$(sheet_lines "$dir/work/lines")" -ge 2 ] || fail "the disk filled too soon: $(cat "$dir/work/lines")"
   # What reached the printer file before the disk filled stays there.
   [ -s "$disk/out.prn" ] || fail "the printer file lost what it had taken"
 }

@@ -96,8 +96,9 @@ start_in_terminal() {
   fi
   mkdir -p "$dir"
   {
-    # The records are kept even when the terminal hangs up.
-    echo "trap '' HUP"
+    # The records are kept even when the terminal hangs up, or CTRL+C reaches everything
+    # the terminal runs (as it does while a print service keeps the program waiting).
+    echo "trap '' HUP INT"
     echo "cd '$work'"
     echo "sh -c 'echo \$\$ > \"$dir/pid\"; exec \"\$@\"' tabulon $(printf "'%s' " "$@")"
     echo "echo \$? > '$dir/status.part'; stty -a > '$dir/stty'; mv '$dir/status.part' '$dir/status'"
@@ -163,4 +164,10 @@ run_cases() {
   done
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
   return "$failed"
+}
+
+# The lines that name a sheet ("sheet 417 (seed 5): class.pdf"), not the summary of a set that
+# ended early ("sheets made: ...").
+sheet_lines() {
+  grep -c '^sheet [0-9]' "$1" || true
 }

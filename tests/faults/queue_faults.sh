@@ -34,7 +34,7 @@ sheet_for_seed() {
     sed -n 's/^sheet \([0-9]*\) .*/\1/p'
 }
 
-# Runs a three-sheet class set to the private queue "paper"; $1 makes the queue fail while
+# Runs a three-sheet class set (each key with its sheet) to the private queue "paper"; $1 makes the queue fail while
 # the program holds after the first sheet. $2 is the problem the report must name.
 queue_fails_between_sheets() {
   local make_it_fail=$1 problem=$2 dir=$root/$run
@@ -50,7 +50,7 @@ queue_fails_between_sheets() {
   # shellcheck disable=SC2046 # one word per variable
   start_in_background "$dir" --in "$dir/work" env CUPS_SERVER="$cups/cups.sock" \
     $(hold_env "$dir/hold" stdout-flush:1) "$program" sheet whole add --sheets 3 --seed 5 \
-    --printer lp:paper
+    --printer lp:paper --keys together
   wait_held "$dir/hold"
   [ "$(cat "$dir/lines")" = "sheet $first (seed 5): lp:paper" ] ||
     fail "not the first sheet's line: $(cat "$dir/lines")"
@@ -64,7 +64,9 @@ queue_fails_between_sheets() {
   local got
   got=$(background_status "$dir")
   [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/err")"
-  [ "$(wc -l <"$dir/lines")" = 1 ] || fail "sheets after the failure: $(cat "$dir/lines")"
+  [ "$(sheet_lines "$dir/lines")" = 1 ] || fail "sheets after the failure: $(cat "$dir/lines")"
+  [ "$(tail -n 1 "$dir/lines")" = "sheets made: $first (1 of 3); not made: 2 sheets" ] ||
+    fail "no summary of the sheets made: $(cat "$dir/lines")"
   local kept=$dir/work/sheet-$second.pdf
   [ "$(cat "$dir/err")" = "tabulon: $problem; sheet kept as $kept (printing to lp:paper, seed 6)" ] ||
     fail "stderr: $(cat "$dir/err")"
@@ -95,10 +97,11 @@ start_scheduler() {
 # A service on loopback that lets the start-up check through to the private scheduler and
 # then holds every connection without a word; its address in $service.
 start_stalling_service() {
+  local passed=${1:-1}
   local dir=$root/$run
   start_scheduler
   mkdir -p "$dir/service" "$dir/work"
-  "$stalling_service" "$dir/service" "$cups/cups.sock" 1 "$BASHPID" &
+  "$stalling_service" "$dir/service" "$cups/cups.sock" "$passed" "$BASHPID" &
   service_pid=$!
   wait_until "the stalling service to listen" test -s "$dir/service/port"
   service=127.0.0.1:$(cat "$dir/service/port")
@@ -190,6 +193,45 @@ case_stalled_at_terminal() {
   # Named on the normal screen once the terminal is back.
   local number=${kept#sheet-}
   wait_for "sheet ${number%.pdf}: $dir/work/$kept"
+}
+
+# CTRL+C at the terminal while the print service keeps the program waiting: nothing reads
+# it as a key then, so it ends the wait as the interrupt it is.
+case_break_key_while_stalled_at_terminal() {
+  local dir=$root/$run
+  start_stalling_service
+  start_in_terminal "$run" "$dir" --in "$dir/work" env CUPS_SERVER="$service" LC_ALL= \
+    LANG=C.UTF-8 TERM=xterm-256color "$program" --seed 5 --printer lp:paper
+  to_printer_prompt
+  keys Space
+  wait_until "the program to wait on the service" test -s "$dir/service/stalled"
+  local sent took got
+  sent=$(now_ms)
+  keys C-c
+  got=$(terminal_status "$dir")
+  took=$(($(now_ms) - sent))
+  [ "$got" = 130 ] || fail "exit status $got, expected 130"
+  [ "$took" -lt 2000 ] || fail "took $took ms to stop"
+  expect_terminal_restored "$dir"
+  local kept
+  kept=$(ls "$dir/work")
+  [[ "$kept" =~ ^sheet-[0-9]+\.pdf$ ]] || fail "in the folder: $kept"
+  expect_whole_pdf "$dir/work/$kept"
+}
+
+# A stop signal while the queue is checked at start: nothing was made, and the program ends
+# as a stop ends it, not with a crash.
+case_stopped_during_start_check() {
+  local dir=$root/$run got
+  start_stalling_service 0
+  start_in_background "$dir" --in "$dir/work" env CUPS_SERVER="$service" \
+    "$program" sheet whole add --seed 5 --printer lp:paper
+  wait_until "the program to wait on the service" test -s "$dir/service/stalled"
+  kill -TERM "$(cat "$dir/pid")"
+  got=$(status_within "$dir" 5)
+  [ "$got" = 143 ] || fail "exit status $got, expected 143: $(cat "$dir/err")"
+  [ ! -s "$dir/err" ] || fail "stderr: $(cat "$dir/err")"
+  [ -z "$(ls "$dir/work")" ] || fail "files made: $(ls "$dir/work")"
 }
 
 # Runs the program at once with destination $1 (batch, or at the terminal with "terminal"

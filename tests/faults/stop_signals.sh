@@ -53,7 +53,7 @@ expect_files_match_lines() {
   done
   while read -r named; do
     [ -e "${named##*: }" ] || fail "named but missing: $named"
-  done <"$lines"
+  done < <(grep '^sheet [0-9]' "$lines")
 }
 
 at_terminal() {
@@ -101,7 +101,7 @@ batch_held() {
     whole multiply --digits 3,2 --sheets 40 --seed 5 --printer "$target"
   wait_held "$dir/hold"
   local named
-  named=$(wc -l <"$dir/lines")
+  named=$(sheet_lines "$dir/lines")
   kill "-$signal" "$(cat "$dir/pid")"
   release "$dir/hold"
   local got
@@ -109,14 +109,17 @@ batch_held() {
   [ "$got" = "$status" ] || fail "exit status $got, expected $status: $(cat "$dir/err")"
   [ ! -s "$dir/err" ] || fail "stderr: $(cat "$dir/err")"
   expect_held_file_whole_or_absent "$dir/hold" >/dev/null
+  # The last line says which sheets were made before the stop.
+  tail -n 1 "$dir/lines" | grep -qE "^sheets made: [0-9, ]+ \([0-9]+ of 40\); not made: [0-9]+ sheets$" ||
+    fail "no summary of the sheets made: $(cat "$dir/lines")"
   # The batch stops before it begins another sheet: the held one is the last.
-  [ "$(wc -l <"$dir/lines")" -le $((named + 1)) ] || fail "went on after the signal: $(cat "$dir/lines")"
+  [ "$(sheet_lines "$dir/lines")" -le $((named + 1)) ] || fail "went on after the signal: $(cat "$dir/lines")"
 }
 
 case_term_batch_file() {
   batch_held TERM 143 "pdf:$root/$run/out/class.pdf" 3
   local dir=$root/$run sheets
-  sheets=$(wc -l <"$dir/lines")
+  sheets=$(sheet_lines "$dir/lines")
   expect_whole_pdf "$dir/out/class.pdf"
   # Two pages a sheet: the file holds every sheet named and no other.
   [ "$(pdf_pages "$dir/out/class.pdf")" = $((2 * sheets)) ] ||
@@ -141,8 +144,8 @@ case_term_batch_unheld() {
   [ "$got" = 143 ] || fail "exit status $got, expected 143: $(cat "$dir/err")"
   expect_no_temporaries "$dir"
   expect_whole_pdf "$dir/class.pdf"
-  [ "$(pdf_pages "$dir/class.pdf")" = $((2 * $(wc -l <"$dir/lines"))) ] ||
-    fail "class.pdf has $(pdf_pages "$dir/class.pdf") pages for $(wc -l <"$dir/lines") sheets named"
+  [ "$(pdf_pages "$dir/class.pdf")" = $((2 * $(sheet_lines "$dir/lines"))) ] ||
+    fail "class.pdf has $(pdf_pages "$dir/class.pdf") pages for $(sheet_lines "$dir/lines") sheets named"
 }
 
 case_kill_leftover() {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "families/fraction/run_fractions.hpp"
 #include "families/integer/run_integers.hpp"
 #include "families/whole/run_whole_numbers.hpp"
 #include "harness.hpp"
@@ -102,6 +103,13 @@ std::string goldenText(const std::string& name) {
 std::string sheetBytes(char family, const std::string& keys, std::uint64_t seed) {
   if (family == 'i') return playSheet(runIntegers, keys, seed)->port.bytes();
   return playSheet(runWholeNumbers, keys, seed)->port.bytes();
+}
+
+PlayedSheet playSheet(char family, const std::string& keys, std::uint64_t seed) {
+  Headless h(kSampleSite, seed);
+  h.host.type(keys);
+  h.run(family == 'i' ? runIntegers : family == 'f' ? runFractions : runWholeNumbers);
+  return {h.port.bytes(), h.port.keyStarts().at(0), h.port.jobs().at(0)};
 }
 
 }  // namespace tabulon::testing

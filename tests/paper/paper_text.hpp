@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/printer.hpp"
 #include "paper/paper_model.hpp"
 
 namespace tabulon::testing {
@@ -24,5 +25,14 @@ std::string goldenText(const std::string& name);
 // The printer bytes of one sheet played headless: family 'w' (whole numbers) or 'i'
 // (integers), keys as typed at the dialogue.
 std::string sheetBytes(char family, const std::string& keys, std::uint64_t seed = 1234);
+
+// The same, with the job as the printer began it (its content too) and where its key began;
+// family 'f' is fractions.
+struct PlayedSheet {
+  std::string bytes;
+  std::size_t keyAt = 0;
+  PrintJobInfo info;
+};
+PlayedSheet playSheet(char family, const std::string& keys, std::uint64_t seed = 1234);
 
 }  // namespace tabulon::testing

@@ -302,5 +302,179 @@ TEST_F(PdfFilePortTest, AFailedRewriteKeepsTheFileAndTheSheet) {
   EXPECT_EQ(here_.names(), (Names{"class.pdf", "sheet-88.pdf"}));
 }
 
+// Class sets: sheets played through the real sheet run, so each knows where its key starts.
+// Whole-number division prints its worksheet in elite, so a key filed on its own must start
+// in the pitch the worksheet left.
+struct Played {
+  testing::PlayedSheet sheet;
+  std::vector<std::string> worksheetPages, keyPages;  // pdftotext of the sheet's own PDF
+};
+
+std::vector<Played> playedSet(const char* keys, int count) {
+  std::vector<Played> set;
+  for (int n = 0; n < count; ++n) {
+    Played played{testing::playSheet('w', keys, 100 + n), {}, {}};
+    const auto all = testing::pdfLayoutText(renderPdf(played.sheet.bytes, {}));
+    const std::size_t split = layOutPages(played.sheet.bytes, 66, played.sheet.keyAt).pagesBefore;
+    played.worksheetPages.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(split));
+    played.keyPages.assign(all.begin() + static_cast<std::ptrdiff_t>(split), all.end());
+    set.push_back(std::move(played));
+  }
+  return set;
+}
+
+void print(PrinterPort& port, const testing::PlayedSheet& sheet) {
+  port.beginJob(sheet.info);
+  port.write(std::string_view(sheet.bytes).substr(0, sheet.keyAt));
+  port.beginKey();
+  port.write(std::string_view(sheet.bytes).substr(sheet.keyAt));
+  port.endJob();
+}
+
+using Pages = std::vector<std::string>;
+
+// The pages a part gives, with the blank page that starts the next part on a fresh sheet.
+void addPart(Pages& pages, const Pages& part, bool duplex) {
+  pages.insert(pages.end(), part.begin(), part.end());
+  if (duplex && part.size() % 2 == 1) pages.emplace_back();
+}
+
+// Every page's text, a blank one as "" (pdftotext leaves out a blank page at the end).
+Pages blankPagesAsEmpty(Pages pages, const std::string& pdf) {
+  pages.resize(std::stoul(testing::pdfInfo(pdf)["Pages"]));
+  for (auto& page : pages) {
+    if (page.find_first_not_of(" \n\f") == std::string::npos) page.clear();
+  }
+  return pages;
+}
+
+Pages pagesOf(const std::string& pdf) {
+  return blankPagesAsEmpty(testing::pdfLayoutText(pdf), pdf);
+}
+
+TEST_F(PdfFilePortTest, KeysTogetherLastOrApartOnOneOrBothSides) {
+  const std::vector<Played> set = playedSet("42112\r ", 3);
+  ASSERT_NE(set[0].sheet.bytes.find("\x1bM"), std::string::npos);
+  for (const KeyOrder keys : {KeyOrder::Together, KeyOrder::Last, KeyOrder::Apart}) {
+    for (const bool duplex : {false, true}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "keys " << static_cast<int>(keys) << " duplex " << duplex);
+      fs::remove_all("class.pdf");
+      fs::remove_all("class-keys.pdf");
+      {
+        PdfFilePort port("class.pdf");
+        port.arrange({keys, duplex, PageStyle::Printer, false});
+        for (const Played& played : set) print(port, played.sheet);
+        port.finish();
+        if (keys == KeyOrder::Apart) {
+          EXPECT_EQ(savedSheetLine(port.saved().back()),
+                    "sheet " + sheetNumberText(set.back().sheet.info.sheetNumber) +
+                        ": class.pdf, keys in class-keys.pdf");
+        }
+      }
+      Pages sheets, keyFile;
+      for (const Played& played : set) {
+        addPart(sheets, played.worksheetPages, duplex);
+        if (keys == KeyOrder::Together) addPart(sheets, played.keyPages, duplex);
+      }
+      for (const Played& played : set) {
+        if (keys != KeyOrder::Together)
+          addPart(keys == KeyOrder::Last ? sheets : keyFile, played.keyPages, duplex);
+      }
+      EXPECT_EQ(pagesOf(readFile("class.pdf")), sheets);
+      EXPECT_EQ(fs::exists("class-keys.pdf"), keys == KeyOrder::Apart);
+      if (keys == KeyOrder::Apart) {
+        EXPECT_EQ(pagesOf(readFile("class-keys.pdf")), keyFile);
+      }
+      if (keys == KeyOrder::Together && !duplex) {
+        // Today's file, byte for byte.
+        std::vector<std::string> bytes;
+        for (const Played& played : set) bytes.push_back(played.sheet.bytes);
+        EXPECT_EQ(
+            readFile("class.pdf"),
+            renderSheets(bytes, {.title = testing::pdfInfo(readFile("class.pdf"))["Title"],
+                                 .subject = testing::pdfInfo(readFile("class.pdf"))["Subject"]}));
+      }
+    }
+  }
+}
+
+// A run that stops part-way leaves every sheet made so far with its key; the sheet being
+// made when it stopped is not filed.
+TEST_F(PdfFilePortTest, AStoppedSetWithItsKeysLastStillHasEveryKey) {
+  const std::vector<Played> set = playedSet("12112\r ", 3);
+  {
+    PdfFilePort port("class.pdf", {}, [] { return 0.0; });
+    port.arrange({KeyOrder::Last, false, PageStyle::Printer, false});
+    for (const Played& played : set) print(port, played.sheet);
+    port.beginJob(set[0].sheet.info);
+    port.write(std::string_view(set[0].sheet.bytes).substr(0, 100));
+  }
+  Pages expected;
+  for (const Played& played : set) addPart(expected, played.worksheetPages, false);
+  for (const Played& played : set) addPart(expected, played.keyPages, false);
+  EXPECT_EQ(pagesOf(readFile("class.pdf")), expected);
+}
+
+TEST_F(PdfFolderPortTest, EachSheetWithItsKeyOrTheKeyInAFileBeside) {
+  const std::vector<Played> set = playedSet("42112\r ", 1);
+  const testing::PlayedSheet& sheet = set[0].sheet;
+  const std::string stem = "sheet-" + sheetNumberText(sheet.info.sheetNumber);
+  for (const KeyOrder keys : {KeyOrder::Last, KeyOrder::Apart}) {
+    PdfFolderPort port(".");
+    port.arrange({keys, true, PageStyle::Printer, false});
+    print(port, sheet);
+    Pages worksheet, key;
+    addPart(worksheet, set[0].worksheetPages, true);
+    addPart(keys == KeyOrder::Apart ? key : worksheet, set[0].keyPages, true);
+    EXPECT_EQ(pagesOf(readFile(stem + ".pdf")), worksheet);
+    if (keys == KeyOrder::Apart) {
+      EXPECT_EQ(pagesOf(readFile(stem + "-key.pdf")), key);
+      EXPECT_EQ(savedSheetLine(port.saved().back()),
+                "sheet " + sheetNumberText(sheet.info.sheetNumber) + ": " + stem + ".pdf, key in " +
+                    stem + "-key.pdf");
+    }
+    for (const auto& name : here_.names()) fs::remove(name);
+  }
+}
+
+// The classroom page comes from the sheet's content: its worksheet pages, then its key.
+TEST_F(PdfFolderPortTest, TheClassroomStyleTypesetsTheContent) {
+  const testing::PlayedSheet sheet = testing::playSheet('f',
+                                                        "4"
+                                                        "12\r10\r"
+                                                        "12\r ");
+  ASSERT_NE(sheet.info.content, nullptr);
+  PdfFolderPort port(".", {.keywords = "seed 1"});
+  port.arrange({KeyOrder::Together, true, PageStyle::Classroom, false});
+  print(port, sheet);
+  const std::string pdf = readFile(port.saved().back().path);
+  const ClassroomBook book = layOutClassroom(*sheet.info.content, {});
+  const auto pages = pagesOf(pdf);
+  std::size_t expected = 0;
+  for (const int part :
+       {book.worksheetPages, static_cast<int>(book.pages.size()) - book.worksheetPages}) {
+    expected += static_cast<std::size_t>(part + part % 2);
+  }
+  EXPECT_EQ(pages.size(), expected);
+  EXPECT_NE(pages.front().find("\u00f7"), std::string::npos) << pages.front();
+  EXPECT_EQ(testing::pdfInfo(pdf)["Keywords"], "seed 1, classroom style");
+}
+
+// A sheet split at its key and filed again in one piece is the file it always was, to the
+// byte: the key starts in the pitch and on the line the worksheet left.
+TEST_F(PdfFolderPortTest, ASheetSplitAtItsKeyIsFiledAsItAlwaysWas) {
+  for (const char* keys : {"42112\r ", "12199\r "}) {
+    const testing::PlayedSheet sheet = testing::playSheet('w', keys);
+    PdfFolderPort port(".");
+    port.arrange({KeyOrder::Last, false, PageStyle::Printer, false});
+    print(port, sheet);
+    EXPECT_EQ(readFile(port.saved().back().path),
+              renderPdf(sheet.bytes, sheetPdfOptions({}, sheet.info)))
+        << keys;
+    for (const auto& name : here_.names()) fs::remove(name);
+  }
+}
+
 }  // namespace
 }  // namespace tabulon

@@ -180,5 +180,46 @@ TEST(PrintQueuePortRules, AStopWhileTheQueueWaitsKeepsTheSheetAndStops) {
   EXPECT_TRUE(queue.submitted.empty());
 }
 
+// The keys of a set queued with its keys last wait for finish(); a queue that fails then,
+// or a stop, keeps each of those sheets whole and says which keys were not sent.
+TEST(PrintQueuePortRules, KeysHeldForTheEndAreKeptWhenTheyCannotBeSent) {
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "failed");
+    StandIn queue;
+    PrintQueuePort port = queue.port("lp:office");
+    port.arrange({KeyOrder::Last, false, PageStyle::Printer, false},
+                 [](const std::vector<QueuedSheet>& sheets, SheetHalf) {
+                   return "%PDF keys of " + std::to_string(sheets.size());
+                 });
+    for (const char* number : {" 1", " 2"}) {
+      port.beginJob({kInfo.title, number, kInfo.settings, nullptr});
+      port.write("WORKSHEET\r\n\f");
+      port.beginKey();
+      port.write("KEY\r\n\f");
+      port.endJob();
+    }
+    ASSERT_EQ(queue.submitted.size(), 2u);
+    EXPECT_FALSE(port.printerPauses());
+    if (stopped) {
+      queue.stopSignal = 15;
+    } else {
+      queue.failure = "Cannot reach the print service";
+    }
+    try {
+      port.finish();
+      ADD_FAILURE() << "the keys were sent";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string(stopped ? "Stopped" : "Cannot reach the print service") +
+                    "; the answer keys of sheets 1, 2 were not sent; sheet kept as "
+                    "sheet-417.pdf, sheet kept as sheet-417.pdf");
+    }
+    EXPECT_EQ(queue.kept,
+              (std::vector<std::string>{"WORKSHEET\r\n\fKEY\r\n\f", "WORKSHEET\r\n\fKEY\r\n\f"}));
+    port.finish();  // nothing is held any more
+    EXPECT_EQ(queue.kept.size(), 2u);
+  }
+}
+
 }  // namespace
 }  // namespace tabulon

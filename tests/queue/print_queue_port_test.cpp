@@ -211,5 +211,64 @@ TEST(PrintQueue, SchedulerGoneBetweenTwoSheetsKeepsTheSecond) {
   EXPECT_EQ(scheduler.landed("capture.prn"), first);
 }
 
+// A class set to a queue: each worksheet goes as it is made; its key goes with it, in a job
+// of its own after it, or with every other key in one job after the last worksheet. Printed
+// on both sides, every job asks for it.
+TEST(PrintQueue, AClassSetQueuesItsKeysInTheOrderAsked) {
+  struct Case {
+    KeyOrder keys;
+    bool duplex;
+    std::vector<std::string> titles;
+  };
+  const std::string ws = "MATH WORKSHEET - WHOLE NUMBER ADDITION - sheet ";
+  const Case cases[] = {
+      {KeyOrder::Together, true, {ws + "1", ws + "2"}},
+      {KeyOrder::Apart, false, {ws + "1", ws + "1 - answer key", ws + "2", ws + "2 - answer key"}},
+      {KeyOrder::Last, true, {ws + "1", ws + "2", "ANSWER KEYS - sheets 1, 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.keys));
+    PrivateScheduler scheduler;
+    Collaborators with;
+    std::vector<std::string> halves;
+    PrintQueuePort port(target("lp:paper"), with.renderer(), with.keeper(), kNoStop);
+    port.arrange({c.keys, c.duplex, PageStyle::Printer, false},
+                 [&halves](const std::vector<QueuedSheet>& sheets, SheetHalf half) {
+                   std::string which;
+                   for (const QueuedSheet& sheet : sheets) {
+                     which += (which.empty() ? "" : "+") + sheet.info.sheetNumber.substr(1) +
+                              (half == SheetHalf::Worksheet ? "w"
+                               : half == SheetHalf::Key     ? "k"
+                                                            : "wk");
+                     // The key starts after the worksheet's form feed.
+                     EXPECT_EQ(sheet.keyAt, sheet.bytes.find("KEY"));
+                   }
+                   halves.push_back(which);
+                   return tinyPdf();
+                 });
+    for (const char* number : {" 1", " 2"}) {
+      port.beginJob({kInfo.title, number, kInfo.settings, nullptr});
+      port.write("WORKSHEET\r\n\f");
+      port.beginKey();
+      port.write("KEY\r\n\f");
+      port.endJob();
+    }
+    port.finish();
+    const auto jobs = scheduler.settledJobs("paper");
+    std::vector<std::string> titles;
+    for (const auto& job : jobs) {
+      titles.push_back(job.title);
+      EXPECT_EQ(job.sides == "two-sided-long-edge", c.duplex) << job.title << ": " << job.sides;
+    }
+    EXPECT_EQ(titles, c.titles) << scheduler.errorLog();
+    const std::vector<std::string> together{"1wk", "2wk"}, apart{"1w", "1k", "2w", "2k"},
+        last{"1w", "2w", "1k+2k"};
+    EXPECT_EQ(halves, c.keys == KeyOrder::Together ? together
+                      : c.keys == KeyOrder::Apart  ? apart
+                                                   : last);
+    EXPECT_TRUE(with.rendered.empty());
+  }
+}
+
 }  // namespace
 }  // namespace tabulon

@@ -27,6 +27,22 @@ bool runScript(const char* action, const std::filesystem::path& folder) {
   return std::system(command.c_str()) == 0;
 }
 
+// The sides a job asked for, as the scheduler keeps it.
+std::string sidesOf(int jobId) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobId);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "sides");
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  std::string sides;
+  if (ipp_attribute_t* found = ippFindAttribute(response, "sides", IPP_TAG_KEYWORD)) {
+    sides = ippGetString(found, 0, nullptr);
+  }
+  ippDelete(response);
+  return sides;
+}
+
 }  // namespace
 
 void useScheduler(const std::string& socket) {
@@ -101,7 +117,7 @@ std::vector<QueuedJob> PrivateScheduler::settledJobs(const std::string& queue) c
     std::vector<QueuedJob> found;
     bool settled = true;
     for (int i = 0; i < count; ++i) {
-      found.push_back({jobs[i].title, jobs[i].format, jobs[i].state});
+      found.push_back({jobs[i].title, jobs[i].format, jobs[i].state, sidesOf(jobs[i].id)});
       if (jobs[i].state == IPP_JSTATE_PENDING || jobs[i].state == IPP_JSTATE_PROCESSING) {
         settled = false;
       }

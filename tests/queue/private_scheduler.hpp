@@ -16,6 +16,7 @@ struct QueuedJob {
   std::string title;
   std::string format;
   ipp_jstate_t state = IPP_JSTATE_PENDING;
+  std::string sides;  // as the job asked: "one-sided", "two-sided-long-edge"
 };
 
 class PrivateScheduler {

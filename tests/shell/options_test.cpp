@@ -198,5 +198,88 @@ TEST(CommandLine, ASeedOutOfRangeIsRefusedNotClamped) {
   }
 }
 
+// Where the keys go and how the page looks: the option, else the environment, else the
+// default (last for a batch set of several sheets); a raw destination takes only the
+// printer's bytes in the order made.
+TEST(CommandLine, ArrangementFromTheOptionsTheEnvironmentOrTheDefault) {
+  struct Case {
+    std::vector<const char*> args;
+    SheetEnvironment environment;
+    SheetArrangement expected;
+  };
+  const SheetArrangement together, last{KeyOrder::Last, false, PageStyle::Printer, false};
+  const Case cases[] = {
+      {{}, {}, together},
+      {{"sheet", "whole", "add"}, {}, together},
+      {{"sheet", "whole", "add", "--sheets", "2"}, {}, last},
+      {{"sheet", "whole", "add", "--sheets", "2", "--printer", "raw:x.prn"}, {}, together},
+      {{"sheet", "whole", "add", "--sheets", "2", "--keys", "together"}, {}, together},
+      {{"sheet", "whole", "add", "--sheets", "2"},
+       {"apart", nullptr},
+       {KeyOrder::Apart, false, PageStyle::Printer, false}},
+      {{"--keys", "last", "--duplex"},
+       {"apart", nullptr},
+       {KeyOrder::Last, true, PageStyle::Printer, false}},
+      {{"--style", "classroom", "--large"},
+       {},
+       {KeyOrder::Together, false, PageStyle::Classroom, true}},
+      {{"sheet", "fraction", "divide", "--printer", "lp:office"},
+       {nullptr, "classroom"},
+       {KeyOrder::Together, false, PageStyle::Classroom, false}},
+      {{"--style", "printer"}, {nullptr, "classroom"}, together},
+      {{"--printer", "raw:x.prn", "--keys", "together", "--style", "printer"}, {}, together},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "tabulon");
+    const ParsedCommandLine parsed =
+        parseCommandLine(static_cast<int>(args.size()), args.data(), nullptr, c.environment);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const SheetArrangement& got = parsed.options->arrangement;
+    EXPECT_EQ(got.keys, c.expected.keys) << args.size() << " " << args.back();
+    EXPECT_EQ(got.duplex, c.expected.duplex) << args.back();
+    EXPECT_EQ(got.style, c.expected.style) << args.back();
+    EXPECT_EQ(got.large, c.expected.large) << args.back();
+  }
+}
+
+TEST(CommandLine, ArrangementsARawDestinationCannotPrintAreRefused) {
+  struct Case {
+    std::vector<const char*> args;
+    SheetEnvironment environment;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"sheet", "whole", "add", "--printer", "raw:x.prn", "--keys", "last"},
+       {},
+       "tabulon sheet: --keys last cannot be done on raw:x.prn: a raw destination prints every "
+       "sheet's bytes in the order made (only together there)"},
+      {{"--printer", "lp-raw:dotmatrix"},
+       {"apart", nullptr},
+       "tabulon: TABULON_KEYS apart cannot be done on lp-raw:dotmatrix: a raw destination "
+       "prints every sheet's bytes in the order made (only together there)"},
+      {{"--printer", "raw:x.prn", "--style", "classroom"},
+       {},
+       "tabulon: --style classroom cannot be done on raw:x.prn: a raw destination prints the "
+       "printer's own bytes (only printer there)"},
+      {{"sheet", "whole", "add", "--printer", "raw:-", "--duplex"},
+       {},
+       "tabulon sheet: --duplex cannot be done on raw:-: a raw destination prints every "
+       "sheet's bytes as made"},
+      {{"--keys", "first"}, {}, "tabulon: --keys takes together, last or apart, not 'first'"},
+      {{}, {nullptr, "modern"}, "tabulon: TABULON_STYLE takes printer or classroom, not 'modern'"},
+      {{"--large"}, {}, "tabulon: --large goes with --style classroom"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "tabulon");
+    const ParsedCommandLine parsed =
+        parseCommandLine(static_cast<int>(args.size()), args.data(), nullptr, c.environment);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitStatus, 2);
+    EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
 }  // namespace
 }  // namespace tabulon

@@ -16,7 +16,10 @@ class MemoryPort : public PrinterPort {
  public:
   void beginJob(const PrintJobInfo& info) override { jobs_.push_back(info); }
   void endJob() override { ++endedJobs_; }
+  void beginKey() override { keyStarts_.push_back(bytes_.size()); }
   const std::vector<PrintJobInfo>& jobs() const { return jobs_; }
+  // Where each key began in the bytes.
+  const std::vector<std::size_t>& keyStarts() const { return keyStarts_; }
   int endedJobs() const { return endedJobs_; }
   void write(std::string_view bytes) override { bytes_.append(bytes); }
   const std::string& bytes() const { return bytes_; }
@@ -24,6 +27,7 @@ class MemoryPort : public PrinterPort {
  private:
   std::string bytes_;
   std::vector<PrintJobInfo> jobs_;
+  std::vector<std::size_t> keyStarts_;
   int endedJobs_ = 0;
 };
 

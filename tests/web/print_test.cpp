@@ -36,14 +36,16 @@ TEST(WebPrint, SheetsReachTheQueueAndThePageIsToldTheirJobs) {
   running.join();
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->status, 200) << sent->body;
+  // A set of two, its keys after the last worksheet as batch mode queues them: three jobs.
   const auto jobs = scheduler.settledJobs("paper");
-  ASSERT_EQ(jobs.size(), 2u) << scheduler.errorLog();
-  for (const QueuedJob& job : jobs) {
-    EXPECT_EQ(job.format, "application/pdf");
-    EXPECT_EQ(job.title.rfind("MATH WORKSHEET - WHOLE NUMBER SUBTRACTION - sheet ", 0), 0u)
-        << job.title;
+  ASSERT_EQ(jobs.size(), 3u) << scheduler.errorLog();
+  for (const QueuedJob& job : jobs) EXPECT_EQ(job.format, "application/pdf");
+  for (int n : {0, 1}) {
+    EXPECT_EQ(jobs[n].title.rfind("MATH WORKSHEET - WHOLE NUMBER SUBTRACTION - sheet ", 0), 0u)
+        << jobs[n].title;
   }
   EXPECT_TRUE(sent->body.starts_with("Sent to lp:paper: jobs ")) << sent->body;
+  EXPECT_NE(sent->body.find(", "), std::string::npos) << sent->body;
   EXPECT_NE(sent->body.find(" and "), std::string::npos) << sent->body;
 }
 

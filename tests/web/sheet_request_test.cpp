@@ -151,6 +151,23 @@ TEST(WebSheet, SameBytesAsBatchModeIntoOnePdf) {
         {"seed", "7"}},
        "fraction subtract --max-denominator 20 --sheets 3 --paper a4 --seed 7",
        "class-3-sheets.pdf"},
+      {{{"kind", "decimal"},
+        {"operation", "multiply"},
+        {"style", "classroom"},
+        {"large", "on"},
+        {"keys", "together"},
+        {"duplex", "on"},
+        {"seed", "11"}},
+       "decimal multiply --style classroom --large --keys together --duplex --seed 11",
+       "sheet-316.pdf"},
+      {{{"kind", "integer"},
+        {"operation", "divide"},
+        {"style", "classroom"},
+        {"sheets", "2"},
+        {"keys", "last"},
+        {"seed", "12"}},
+       "integer divide --style classroom --sheets 2 --keys last --seed 12",
+       "class-2-sheets.pdf"},
   };
   int n = 0;
   for (const Case& c : cases) {

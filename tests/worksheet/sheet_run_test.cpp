@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "devices/screen_dump.hpp"
 #include "families/whole/run_whole_numbers.hpp"
 #include "harness.hpp"
@@ -121,6 +123,40 @@ TEST(SheetRun, PagesPitchesAndEndingFollowThePlan) {
                              "ANSWER KEY - X\n\nSHEET # 7 - 1 $\n\n<ESC>M\nkey 1\nkey 4\n<FF>\n"
                              "ANSWER KEY - X              SHEET #  7 - 2 $\n\n\n<FF>\n<ESC>P\n"))
       << text;
+}
+
+// The printer's pauses are kept only where a printer prints; a sheet that is only filed
+// shows each status line a second. The key starts right after the worksheet's form feed.
+TEST(SheetRun, PausesOnlyWhereThereIsAPrinter) {
+  class FilingPort : public MemoryPort {
+   public:
+    bool printerPauses() const override { return false; }
+  };
+  for (const bool printer : {true, false}) {
+    SCOPED_TRACE(printer ? "printer" : "file");
+    ScriptedHost host;
+    MemoryPort printing;
+    FilingPort filing;
+    MemoryPort& port = printer ? printing : filing;
+    Generator random(3);
+    FixedSiteFile site(testing::kSampleSite);
+    Session session(host, port, random, site);
+    host.type("12199\r ");
+    runWholeNumbers(session);
+    std::vector<double> pauses;
+    for (double wait : host.waits()) {
+      if (wait >= 0.9) pauses.push_back(wait);
+    }
+    const std::vector<double> expected =
+        printer ? std::vector<double>{std::nearbyint(79 * 18.2) / 18.2,
+                                      std::nearbyint(41 * 18.2) / 18.2}
+                : std::vector<double>{std::nearbyint(18.2) / 18.2, std::nearbyint(18.2) / 18.2};
+    EXPECT_EQ(pauses, expected);
+    ASSERT_EQ(port.keyStarts().size(), 1u);
+    const std::size_t key = port.keyStarts()[0];
+    EXPECT_EQ(port.bytes().substr(key - 3, 3), "\f\r\n");
+    EXPECT_EQ(port.bytes().find("ANSWER KEY"), port.bytes().find("ANSWER KEY", key));
+  }
 }
 
 }  // namespace
