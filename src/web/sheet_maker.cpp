@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "devices/cp437.hpp"
 #include "devices/screen_dump.hpp"
+#include "paper/classroom_layout.hpp"
 #include "paper/kept_sheet.hpp"
 #include "paper/page_geometry.hpp"
 #include "paper/pdf_port.hpp"
@@ -39,19 +41,63 @@ class MemoryPdfPort : public PdfFilePort {
   std::string keys_;
 };
 
-// One sheet's printer bytes, kept whole.
+// One sheet's printer bytes kept whole, and what the sheet holds.
 class BytesPort : public PrinterPort {
  public:
   void write(std::string_view bytes) override {
     if (!done_) bytes_.append(bytes);
   }
+  void beginJob(const PrintJobInfo& info) override {
+    if (!done_) content_ = info.content;
+  }
   void endJob() override { done_ = true; }
   const std::string& bytes() const { return bytes_; }
+  const std::shared_ptr<const SheetContent>& content() const { return content_; }
 
  private:
   std::string bytes_;
+  std::shared_ptr<const SheetContent> content_;
   bool done_ = false;
 };
+
+std::string number(double value);
+
+// A classroom page as SVG: the same placed texts and drawn lines the PDF paints, in the
+// same points from the top left. The browser's sans-serif stands in for Helvetica.
+std::string classroomSvg(const ClassroomBook& book, const ClassroomPage* page) {
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
+                    number(book.width) + " " + number(book.height) +
+                    "\" font-family=\"Helvetica, Arial, 'Nimbus Sans', 'Liberation Sans', "
+                    "sans-serif\"><rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>";
+  if (page == nullptr) return svg + "</svg>\n";
+  for (const DrawnLine& line : page->lines) {
+    svg += "<line x1=\"" + number(line.x1) + "\" y1=\"" + number(line.y1) + "\" x2=\"" +
+           number(line.x2) + "\" y2=\"" + number(line.y2) + "\" stroke=\"#000\" stroke-width=\"" +
+           number(line.width) + "\"/>";
+  }
+  for (const PlacedText& text : page->texts) {
+    svg += "<text x=\"" + number(text.x) + "\" y=\"" + number(text.y) + "\" font-size=\"" +
+           number(text.size) + "\"" + (text.face == Face::Bold ? " font-weight=\"bold\"" : "") +
+           " xml:space=\"preserve\">";
+    for (const char c : text.text) {
+      switch (c) {
+        case '&':
+          svg += "&amp;";
+          break;
+        case '<':
+          svg += "&lt;";
+          break;
+        case '>':
+          svg += "&gt;";
+          break;
+        default:
+          svg.push_back(c);
+      }
+    }
+    svg += "</text>";
+  }
+  return svg + "</svg>\n";
+}
 
 void appendXmlText(std::string& out, std::string_view cp437) {
   for (const char c : cp437) {
@@ -119,6 +165,13 @@ std::string previewSvg(const Options& command, SiteFile& site, PreviewPart part)
   BytesPort port;
   runBatch(request, site, port, [](const BatchSheet&, int) {});
   const PaperSize paper = command.paper;
+  if (command.arrangement.style == PageStyle::Classroom && port.content() != nullptr) {
+    const ClassroomBook book = layOutClassroom(*port.content(), {paper, command.arrangement.large});
+    const std::size_t worksheetPages = static_cast<std::size_t>(book.worksheetPages);
+    const std::size_t at = part == PreviewPart::Worksheet ? 0 : worksheetPages;
+    const bool there = part == PreviewPart::Worksheet ? worksheetPages > 0 : book.pages.size() > at;
+    return classroomSvg(book, there ? &book.pages[at] : nullptr);
+  }
   const std::vector<Page> pages = layOutPages(port.bytes(), linesPerPage(paper));
   const auto key = std::find_if(pages.begin(), pages.end(), holdsKeyTitle);
   const Page* page = nullptr;

@@ -201,6 +201,27 @@ TEST(WebPreview, TheFirstPagesOfWorksheetAndKeyAsEscapedText) {
   EXPECT_EQ(worksheet.find("<5>"), std::string::npos);
 }
 
+// The classroom style's preview is its own page model: placed texts and drawn lines.
+TEST(WebPreview, TheClassroomPageFromItsOwnModel) {
+  const SheetAsk ask = askForSheet({{"kind", "integer"},
+                                    {"operation", "subtract"},
+                                    {"style", "classroom"},
+                                    {"paper", "a4"},
+                                    {"seed", "5"}});
+  ASSERT_TRUE(ask.command) << ask.refusal.message;
+  FixedSiteFile site(std::string("SN-00417Room <5> & \"B\"\r\n"));
+  const std::string worksheet = previewSvg(*ask.command, site, PreviewPart::Worksheet);
+  const std::string key = previewSvg(*ask.command, site, PreviewPart::Key);
+  EXPECT_TRUE(worksheet.starts_with(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 595.28 841.89\""))
+      << worksheet.substr(0, 120);
+  EXPECT_NE(worksheet.find(">Subtraction of integers</text>"), std::string::npos);
+  EXPECT_NE(worksheet.find("<line "), std::string::npos);
+  EXPECT_NE(worksheet.find("Room &lt;5&gt; &amp; \"B\""), std::string::npos);
+  EXPECT_NE(key.find(">Answer key</text>"), std::string::npos);
+  EXPECT_EQ(worksheet.find("Answer key"), std::string::npos);
+}
+
 TEST(WebPage, EchoesEveryTextEscaped) {
   PageState state = pageStateFor({{"kind", "fraction"}, {"count", "\"><script>x()</script>"}});
   state.siteText = "Room <5> & 'B'";
