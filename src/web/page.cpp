@@ -25,7 +25,7 @@ constexpr Choice kOperations[] = {{"add", "Addition"},
                                   {"divide", "Division"}};
 constexpr Choice kPapers[] = {{"letter", "Letter"}, {"a4", "A4"}};
 constexpr Choice kStyles[] = {{"printer", "Printer (the faithful dot-matrix page)"},
-                              {"classroom", "Classroom (large, clear type)"}};
+                              {"classroom", "Classroom (clear type for pupils)"}};
 constexpr Choice kKeyOrders[] = {{"", "As batch mode orders them"},
                                  {"together", "Each worksheet followed by its key"},
                                  {"last", "All worksheets, then all keys"},
@@ -269,9 +269,13 @@ std::string renderPage(const PageState& state) {
     html += selectField(state, "style", "Page style", kStyles, "");
   }
   if (offers(state, "large")) {
+    // Large print is a classroom page's; the script shows it when that style is chosen.
     const bool large = valueOf(state, "large", "off") == "on";
-    html += "<div class=\"field check\"><input type=\"checkbox\" id=\"large\" name=\"large\"" +
-            std::string(large ? " checked" : "") +
+    const bool classroom = valueOf(state, "style", "") == "classroom";
+    html += "<div class=\"field check\" id=\"large-field\"" +
+            std::string(classroom ? "" : " hidden") +
+            "><input type=\"checkbox\" id=\"large\" name=\"large\"" +
+            std::string(large ? " checked" : "") + (classroom ? "" : " disabled") +
             "><label for=\"large\">Large print for the youngest</label></div>";
   }
   html += selectField(state, "paper", "Paper", kPapers, "");
@@ -295,6 +299,11 @@ std::string renderPage(const PageState& state) {
   html +=
       "</fieldset><div class=\"actions\"><button type=\"submit\" id=\"download\">Download PDF"
       "</button>";
+  if (offers(state, "keys")) {
+    const bool apart = valueOf(state, "keys", "") == "apart";
+    html += "<button type=\"submit\" id=\"download-keys\" formaction=\"/keys.pdf\"" +
+            std::string(apart ? "" : " hidden") + ">Download the keys</button>";
+  }
   if (state.canPrint) {
     html +=
         "<button type=\"submit\" id=\"print\" formaction=\"/print\" formmethod=\"post\">Print"

@@ -265,22 +265,34 @@ struct WebServer::Impl {
     server.Get("/app.js", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(kAppJs), "text/javascript; charset=utf-8");
     });
-    server.Get("/sheet.pdf", [this](const httplib::Request& request, httplib::Response& response) {
-      const QueryParameters query = queryOf(request.params);
-      const SheetAsk ask = askForSheet(query);
-      if (!ask.command) return refuse(response, ask.refusal, request, query);
-      if (!ask.command->seedGiven) {
-        response.status = 303;
-        response.set_header("Location", "/sheet.pdf?" + queryWithSeed(query, drawnSeed()));
-        return;
-      }
-      worked(response, [&] {
-        const MadeSheet made = makeSheetPdf(*ask.command, site);
-        response.set_header("Content-Disposition",
-                            "attachment; filename=\"" + made.fileName + "\"");
-        response.set_content(made.pdf, "application/pdf");
-      });
-    });
+    // The sheets' file, and with the keys apart the keys' file beside it.
+    for (const bool keys : {false, true}) {
+      const std::string path = keys ? "/keys.pdf" : "/sheet.pdf";
+      server.Get(
+          path, [this, keys, path](const httplib::Request& request, httplib::Response& response) {
+            const QueryParameters query = queryOf(request.params);
+            const SheetAsk ask = askForSheet(query);
+            if (!ask.command) return refuse(response, ask.refusal, request, query);
+            if (keys && ask.command->arrangement.keys != KeyOrder::Apart) {
+              return refuse(
+                  response,
+                  {400, "the answer keys have a file of their own only with keys apart", "keys"},
+                  request, query);
+            }
+            if (!ask.command->seedGiven) {
+              response.status = 303;
+              response.set_header("Location", path + "?" + queryWithSeed(query, drawnSeed()));
+              return;
+            }
+            worked(response, [&] {
+              const MadeSheet made = makeSheetPdf(*ask.command, site);
+              response.set_header(
+                  "Content-Disposition",
+                  "attachment; filename=\"" + (keys ? made.keysFileName : made.fileName) + "\"");
+              response.set_content(keys ? made.keys : made.pdf, "application/pdf");
+            });
+          });
+    }
     server.Get("/preview.svg", [this](const httplib::Request& request,
                                       httplib::Response& response) {
       const std::string part = request.get_param_value("part");

@@ -156,6 +156,10 @@ MadeSheet makeSheetPdf(const Options& command, SiteFile& site) {
   } else {
     made.fileName = "class-" + std::to_string(command.batch->sheets) + "-sheets.pdf";
   }
+  // As class.pdf's keys go to class-keys.pdf beside it.
+  if (!made.keys.empty()) {
+    made.keysFileName = made.fileName.substr(0, made.fileName.size() - 4) + "-keys.pdf";
+  }
   return made;
 }
 

@@ -12,8 +12,9 @@ namespace tabulon {
 
 struct MadeSheet {
   std::string pdf;
-  std::string fileName;  // "sheet-417.pdf", "class-30-sheets.pdf"
-  std::string keys;      // with the keys apart, their own file ("...-keys.pdf"); else empty
+  std::string fileName;      // "sheet-417.pdf", "class-30-sheets.pdf"
+  std::string keys;          // with the keys apart, their own file; else empty
+  std::string keysFileName;  // "sheet-417-keys.pdf", "class-30-sheets-keys.pdf"
 };
 
 // The command's sheets as one PDF, seed given. Throws FatalError as batch mode does (a

@@ -215,6 +215,60 @@ describe('the page with scripts on', () => {
   });
 });
 
+describe('the page with the arrangements of batch mode', () => {
+  test('offers the classroom style, large print, the keys and two sides; previews and downloads as batch', async () => {
+    const page = await newPage();
+    await page.goto(base + '/?kind=integer&operation=subtract&count=12', { waitUntil: 'networkidle0' });
+    await settled(page);
+    for (const id of ['#style', '#keys', '#duplex']) assert.ok(await visible(page, id), id);
+    assert.ok(!(await visible(page, '#large')), 'large print is for the classroom page');
+    assert.ok(!(await visible(page, '#download-keys')));
+    await page.select('#style', 'classroom');
+    assert.ok(await visible(page, '#large'));
+    await page.click('#large');
+    await page.select('#keys', 'apart');
+    assert.ok(await visible(page, '#download-keys'));
+    await page.click('#duplex');
+    await page.waitForFunction(
+      () => document.getElementById('again').search.includes('keys=apart') &&
+        document.getElementById('again').search.includes('large=on') &&
+        document.getElementById('again').search.includes('duplex=on'),
+      { timeout: 5000 },
+    );
+    await settled(page);
+    const svg = await page.$eval('#preview-worksheet', (img) => fetch(img.src).then((r) => r.text()));
+    assert.match(svg, />Subtraction of integers</);
+    assert.match(svg, /<line /);
+    const keySvg = await page.$eval('#preview-key', (img) => fetch(img.src).then((r) => r.text()));
+    assert.match(keySvg, />Answer key</);
+    assert.deepEqual(await axeViolations(page), []);
+    assert.deepEqual(page.problems, []);
+
+    const link = new URL(await page.$eval('#again', (a) => a.href));
+    const bytes = (path) =>
+      page.evaluate(
+        (href) => fetch(href).then((r) => r.arrayBuffer()).then((b) => Array.from(new Uint8Array(b))),
+        path + link.search,
+      );
+    const sheets = Buffer.from(await bytes('/sheet.pdf'));
+    const keys = Buffer.from(await bytes('/keys.pdf'));
+    const folder = join(work, 'classroom');
+    execFileSync('mkdir', ['-p', folder]);
+    execFileSync(process.env.TABULON, [
+      'sheet', 'integer', 'subtract', '--count', '12', '--style', 'classroom', '--large',
+      '--keys', 'apart', '--duplex', '--seed', link.searchParams.get('seed'),
+      '--printer', 'pdf:sheet.pdf',
+    ], { cwd: folder });
+    assert.ok(sheets.equals(readFileSync(join(folder, 'sheet.pdf'))), 'the sheets differ from batch mode');
+    assert.ok(keys.equals(readFileSync(join(folder, 'sheet-keys.pdf'))), 'the keys differ from batch mode');
+    await page.screenshot({ path: join(work, 'classroom.png') });
+    if (process.env.TABULON_SCREENSHOT_CLASSROOM) {
+      await page.screenshot({ path: process.env.TABULON_SCREENSHOT_CLASSROOM });
+    }
+    await page.close();
+  });
+});
+
 describe('the page with scripts off', () => {
   test('shows a kind\'s questions on request and a refused value beside its field', async () => {
     const page = await newPage({ scripts: false });

@@ -185,6 +185,33 @@ TEST(WebSheet, SameBytesAsBatchModeIntoOnePdf) {
   std::filesystem::remove_all(folder);
 }
 
+// With the keys apart, batch mode writes class.pdf and class-keys.pdf beside it; the server
+// gives the same two files.
+TEST(WebSheet, KeysApartAreTheBatchKeysFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tabulon-web-keys-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const SheetAsk ask = askForSheet({{"kind", "whole"},
+                                    {"operation", "add"},
+                                    {"sheets", "2"},
+                                    {"keys", "apart"},
+                                    {"style", "classroom"},
+                                    {"seed", "21"}});
+  ASSERT_TRUE(ask.command) << ask.refusal.message;
+  FixedSiteFile siteFile(readFile(TABULON_SAMPLE_SITE));
+  const MadeSheet made = makeSheetPdf(*ask.command, siteFile);
+  const std::string command = "cd '" + folder.string() +
+                              "' && '" TABULON_PROGRAM
+                              "' sheet whole add --sheets 2 --keys apart --style classroom "
+                              "--seed 21 --printer pdf:class.pdf >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_TRUE(made.pdf == readFile(folder / "class.pdf"));
+  EXPECT_TRUE(made.keys == readFile(folder / "class-keys.pdf"));
+  EXPECT_FALSE(made.keys.empty());
+  EXPECT_EQ(made.keysFileName, "class-2-sheets-keys.pdf");
+  std::filesystem::remove_all(folder);
+}
+
 TEST(WebPreview, TheFirstPagesOfWorksheetAndKeyAsEscapedText) {
   const SheetAsk ask =
       askForSheet({{"kind", "whole"}, {"operation", "add"}, {"count", "6"}, {"seed", "5"}});

@@ -83,7 +83,22 @@
     timer = setTimeout(check, 150);
   }
 
+  // Large print only for the classroom page; the keys' own file only with the keys apart.
+  function showStyleAndKeys() {
+    const style = document.getElementById('style');
+    const largeField = document.getElementById('large-field');
+    if (style && largeField) {
+      const classroom = style.value === 'classroom';
+      largeField.hidden = !classroom;
+      document.getElementById('large').disabled = !classroom;
+    }
+    const keys = document.getElementById('keys');
+    const keysButton = document.getElementById('download-keys');
+    if (keys && keysButton) keysButton.hidden = keys.value !== 'apart';
+  }
+
   kind.addEventListener('change', showKindQuestions);
+  form.addEventListener('change', showStyleAndKeys);
   form.addEventListener('input', changed);
   form.addEventListener('change', changed);
   form.addEventListener('submit', async function (event) {
@@ -99,8 +114,10 @@
       status.textContent = await response.text();
       return;
     }
-    window.location.href = '/sheet.pdf?' + query;
+    const keysOnly = event.submitter && event.submitter.id === 'download-keys';
+    window.location.href = (keysOnly ? '/keys.pdf?' : '/sheet.pdf?') + query;
   });
   showKindQuestions();
+  showStyleAndKeys();
   check();
 })();
