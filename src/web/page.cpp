@@ -31,20 +31,6 @@ constexpr Choice kKeyOrders[] = {{"", "As batch mode orders them"},
                                  {"last", "All worksheets, then all keys"},
                                  {"apart", "Keys in a file of their own"}};
 
-Family familyOf(SheetKind kind) {
-  switch (kind) {
-    case SheetKind::Whole:
-      return Family::Whole;
-    case SheetKind::Integer:
-      return Family::Integer;
-    case SheetKind::Decimal:
-      return Family::Decimal;
-    case SheetKind::Fraction:
-      break;
-  }
-  return Family::Fraction;
-}
-
 // What the page calls a parameter, and what it holds when the box is left as it came: the
 // batch command line's own default.
 struct FieldText {
