@@ -40,12 +40,13 @@ bool runBatchProcess(const std::vector<std::string>& args, const std::filesystem
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void batchSheets(benchmark::State& state, const char* sheets, const char* printer) {
+void batchSheets(benchmark::State& state, const char* sheets, const char* printer,
+                 const char* style = "printer") {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("tabulon-bench-" + std::to_string(getpid()));
   const std::vector<std::string> args = {
-      TABULON_PROGRAM, "sheet", "whole",  "multiply", "--digits",  "4,4",  "--count", "99",
-      "--sheets",      sheets,  "--seed", "1",        "--printer", printer};
+      TABULON_PROGRAM, "sheet", "whole",  "multiply", "--digits",  "4,4",   "--count", "99",
+      "--sheets",      sheets,  "--seed", "1",        "--printer", printer, "--style", style};
   int run = 0;
   long peakKb = 0;
   for (auto _ : state) {
@@ -60,6 +61,10 @@ void batchSheets(benchmark::State& state, const char* sheets, const char* printe
 }
 
 BENCHMARK_CAPTURE(batchSheets, one_sheet_pdf, "1", "pdf")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// The same sheet typeset as the classroom page.
+BENCHMARK_CAPTURE(batchSheets, one_sheet_pdf_classroom, "1", "pdf", "classroom")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(batchSheets, thirty_sheets_pdf, "30", "pdf")

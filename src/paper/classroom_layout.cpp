@@ -130,6 +130,18 @@ double tailWidth(double size, const std::string& number) {
   return point == std::string::npos ? 0 : textWidth(Face::Regular, size, number.substr(point));
 }
 
+// "R 1,298": the key writes a remainder in plain digits, the page groups them as it groups
+// every other number.
+std::string remainderText(const std::string& remainder) {
+  if (remainder.find_first_not_of("0123456789") != std::string::npos) return "R " + remainder;
+  std::string grouped;
+  for (std::size_t at = 0; at < remainder.size(); ++at) {
+    if (at > 0 && (remainder.size() - at) % 3 == 0) grouped += ',';
+    grouped += remainder[at];
+  }
+  return "R " + grouped;
+}
+
 std::string label(std::size_t index) {
   return std::to_string(index + 1) + ".";
 }
@@ -171,18 +183,20 @@ struct Stacked {
   double tail = 0;         // widest part from the decimal point
   double numberRight = 0;  // from the cell's left edge
   int workRows = 1;        // rows under the rule
+  double ruleLeft = 0;     // from the cell's left edge
 };
 
 Cell stackedCell(const SheetContent& content, const Measures& m, Stacked& s) {
   const double n = m.numeral;
-  double head = 0;
+  double operandHead = 0, answerHead = 0;
   int secondDigits = 0;
   for (const ProblemContent& p : content.problems) {
     s.alignPoints = p.op == ProblemOperator::Plus || p.op == ProblemOperator::Minus;
     for (const std::string* number : {&p.first.text, &p.second.text, &p.answer.text}) {
       const double tail = s.alignPoints ? tailWidth(n, *number) : 0;
       s.tail = std::max(s.tail, tail);
-      head = std::max(head, numberWidth(n, *number) - tail);
+      double& widest = number == &p.answer.text ? answerHead : operandHead;
+      widest = std::max(widest, numberWidth(n, *number) - tail);
     }
     secondDigits = std::max(secondDigits, digitCount(p.second.text));
   }
@@ -190,7 +204,12 @@ Cell stackedCell(const SheetContent& content, const Measures& m, Stacked& s) {
       !content.problems.empty() && content.problems.front().op == ProblemOperator::Times;
   // A long multiplication writes one partial product a digit, then their sum.
   s.workRows = times && secondDigits > 1 ? secondDigits + 1 : 1;
-  s.numberRight = m.labelWidth + operatorWidth(n) + 0.6 * n + head + s.tail;
+  // The numbers stand close to their problem number; a product wider than them is written
+  // under the rule, which reaches left past the operator, under the problem number, for it.
+  const double head =
+      std::max(m.labelWidth + operatorWidth(n) + 0.6 * n + operandHead, answerHead + 0.2 * n);
+  s.numberRight = head + s.tail;
+  s.ruleLeft = std::min(m.labelWidth, head - answerHead - 0.2 * n);
   // Partial products are written smaller than the printed numbers: their rows are closer.
   return {s.numberRight,
           0.6 * n + 0.9 * n + 1.3 * n + 0.45 * n + 1.35 * n + (s.workRows - 1) * 1.1 * n};
@@ -210,7 +229,7 @@ void drawStacked(ClassroomPage& page, const Measures& m, const Stacked& s, const
   const double opLeft = x + m.labelWidth;
   put(page, operatorFace(p.op), n, opLeft, second, operatorText(p.op));
   putNumberRight(page, n, padded(p.second.text), second, p.second.text);
-  line(page, opLeft, second + 0.45 * n, right, second + 0.45 * n, kRuleWidth);
+  line(page, x + s.ruleLeft, second + 0.45 * n, right, second + 0.45 * n, kRuleWidth);
 }
 
 // ---- Long division: the divisor, a bracket joined to the bar, the dividend under it ----
@@ -232,7 +251,7 @@ Cell divisionCell(const SheetContent& content, const Measures& m, Division& d) {
   for (const ProblemContent& p : content.problems) {
     divisor = std::max(divisor, numberWidth(n, p.second.text));
     const double remainder =
-        p.remainder.empty() ? 0 : textWidth(Face::Regular, n, " R " + p.remainder);
+        p.remainder.empty() ? 0 : textWidth(Face::Regular, n, " " + remainderText(p.remainder));
     room =
         std::max({room, numberWidth(n, p.first.text), numberWidth(n, p.answer.text) + remainder});
     quotientDigits = std::max(quotientDigits, digitCount(p.answer.text));
@@ -394,11 +413,14 @@ void layOutProblems(ClassroomBook& book, const SheetContent& content,
   const double rowGap = 0.5 * m.numeral;
   const double areaWidth = m.areaRight - m.areaLeft;
   const int count = static_cast<int>(content.problems.size());
-  const int cols = std::clamp(fitting(areaWidth, cell.width, colGap), 1,
-                              std::max(1, std::min(count, options.large ? 3 : 5)));
+  const int widest = std::clamp(fitting(areaWidth, cell.width, colGap), 1,
+                                std::max(1, std::min(count, options.large ? 3 : 5)));
+  // As few columns as give the same number of rows, so the last row is as full as the others
+  // can make it: twelve problems in rows of four, not five, five and two.
+  const int rows = std::max(1, (count + widest - 1) / widest);
+  const int cols = std::max(1, (count + rows - 1) / rows);
   const double firstTop = kMarginPt + 112;
   const double laterTop = kMarginPt + 30;
-  const int rows = std::max(1, (count + cols - 1) / cols);
   const std::vector<int> perPage =
       spreadRows(rows, fitting(m.areaBottom - firstTop, cell.height, rowGap),
                  fitting(m.areaBottom - laterTop, cell.height, rowGap));
@@ -468,8 +490,8 @@ KeyColumns keyColumns(const SheetContent& content) {
     c.tail = std::max(c.tail, tail);
     c.head = std::max(c.head, numberWidth(kKeySize, p.answer.text) - tail);
     if (!p.remainder.empty()) {
-      c.remainder = std::max(
-          c.remainder, 0.4 * kKeySize + textWidth(Face::Regular, kKeySize, "R " + p.remainder));
+      c.remainder = std::max(c.remainder, 0.4 * kKeySize + textWidth(Face::Regular, kKeySize,
+                                                                     remainderText(p.remainder)));
     }
   }
   return c;
@@ -494,25 +516,34 @@ void drawAnswer(ClassroomPage& page, const ProblemContent& p, std::size_t index,
             baseline, p.answer.text);
   if (!p.remainder.empty()) {
     put(page, Face::Regular, kKeySize, point + columns.tail + 0.4 * kKeySize, baseline,
-        "R " + p.remainder);
+        remainderText(p.remainder));
   }
 }
 
 void layOutKey(ClassroomBook& book, const SheetContent& content, const Measures& m) {
   const bool fractions =
       !content.problems.empty() && content.problems.front().layout == ProblemLayout::Fraction;
-  const double rowHeight = fractions ? 2.75 * kKeyFractionSize : 1.65 * kKeySize;
   const double labelWidth =
       textWidth(Face::Bold, kKeySize, label(content.problems.size())) + kKeyLabelGap;
   const KeyColumns columns = keyColumns(content);
   const double entry = labelWidth + columns.width();
-  const double gap = 2.0 * kKeySize;
   const double areaWidth = m.areaRight - m.areaLeft;
   const double top = kMarginPt + 60;
-  const int rowsFit = fitting(m.areaBottom - top, rowHeight, 0);
-  const int colsFit = fitting(areaWidth, entry, gap);
   const int count = static_cast<int>(content.problems.size());
-  const int pages = std::max(1, (count + rowsFit * colsFit - 1) / (rowsFit * colsFit));
+  // Roomy rows and columns where they hold every answer; closer ones where that saves a page
+  // (wide products of decimals), so the whole key stays on one page as long as it can.
+  double rowHeight = 0, gap = 0;
+  int rowsFit = 0, colsFit = 0, pages = 0;
+  for (const double closeness : {1.0, 0.8}) {
+    const double height = closeness * (fractions ? 2.75 * kKeyFractionSize : 1.65 * kKeySize);
+    const double between = closeness * closeness * 2.0 * kKeySize;
+    const int down = fitting(m.areaBottom - top, height, 0);
+    const int across = fitting(areaWidth, entry, between);
+    const int needed = std::max(1, (count + down * across - 1) / (down * across));
+    if (pages == 0 || needed < pages) {
+      rowHeight = height, gap = between, rowsFit = down, colsFit = across, pages = needed;
+    }
+  }
   const int perPage = (count + pages - 1) / pages;
   const int cols = std::clamp((perPage + rowsFit - 1) / rowsFit, 1, colsFit);
   const int rows = std::max(1, (perPage + cols - 1) / cols);

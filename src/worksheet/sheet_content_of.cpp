@@ -12,7 +12,11 @@ std::string trimmedText(std::string_view text) {
 }
 
 std::string pictureText(std::string_view picture, Number value) {
-  return trimmedText(formatPicture(picture, value));
+  // A value too wide for its field prints whole after a "%"; the mark is the field's, not
+  // the number's, and a page with room to spare has no use for it.
+  std::string text = trimmedText(formatPicture(picture, value));
+  if (!text.empty() && text.front() == '%') text.erase(0, 1);
+  return text;
 }
 
 std::string printedText(Number value) {

@@ -17,7 +17,8 @@ namespace tabulon {
 // Text without its leading and trailing blanks: " 417" is "417".
 std::string trimmedText(std::string_view text);
 
-// A value through a picture, as printed, without the field's blanks: "1,234".
+// A value through a picture, as printed, without the field's blanks and without the "%" that
+// marks a value too wide for its field: "1,234", "41,515,706.9862".
 std::string pictureText(std::string_view picture, Number value);
 
 // A value as printNumber writes it, without its sign place and trailing blank: "-45".

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "classroom_checks.hpp"
 #include "classroom_samples.hpp"
 
 namespace tabulon {
@@ -14,6 +15,9 @@ namespace {
 
 using testing::classroomSample;
 using testing::classroomSampleNames;
+using testing::expectInsideMarginsWithoutOverlaps;
+using testing::expectNumberedInOrderAndSpread;
+using testing::problemLabels;
 
 struct Case {
   std::string sample;
@@ -39,65 +43,12 @@ std::vector<Case> everyCase() {
   return cases;
 }
 
-bool overlap(const Box& a, const Box& b) {
-  constexpr double kTouch = 0.01;  // a minus sign sits against its digits
-  return a.left < b.right - kTouch && b.left < a.right - kTouch && a.top < b.bottom - kTouch &&
-         b.top < a.bottom - kTouch;
-}
-
-bool labelled(const PlacedText& t) {
-  return t.face == Face::Bold && t.text.size() > 1 && t.text.back() == '.' &&
-         std::all_of(t.text.begin(), t.text.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The problem numbers on some pages, in the order they are drawn.
-std::vector<int> labels(const ClassroomBook& book, std::size_t from, std::size_t to) {
-  std::vector<int> found;
-  for (std::size_t p = from; p < to; ++p) {
-    for (const PlacedText& t : book.pages[p].texts) {
-      if (labelled(t)) found.push_back(std::stoi(t.text));
-    }
-  }
-  return found;
-}
-
-std::vector<int> oneTo(int count) {
-  std::vector<int> numbers;
-  for (int k = 1; k <= count; ++k) numbers.push_back(k);
-  return numbers;
-}
-
 TEST(ClassroomLayout, EveryPageKeepsItsMarginsAndNothingOverlaps) {
   for (const Case& c : everyCase()) {
     SCOPED_TRACE(describe(c));
     const ClassroomBook book =
         layOutClassroom(classroomSample(c.sample, c.count), {c.paper, c.large});
-    ASSERT_GE(book.margin, 36.0);  // half an inch
-    for (std::size_t p = 0; p < book.pages.size(); ++p) {
-      SCOPED_TRACE("page " + std::to_string(p + 1));
-      const ClassroomPage& page = book.pages[p];
-      std::vector<Box> texts, lines;
-      for (const PlacedText& t : page.texts) texts.push_back(boxOf(t));
-      for (const DrawnLine& l : page.lines) lines.push_back(boxOf(l));
-      for (const auto* boxes : {&texts, &lines}) {
-        for (const Box& b : *boxes) {
-          EXPECT_GE(b.left, book.margin);
-          EXPECT_GE(b.top, book.margin);
-          EXPECT_LE(b.right, book.width - book.margin);
-          EXPECT_LE(b.bottom, book.height - book.margin);
-        }
-      }
-      for (std::size_t i = 0; i < texts.size(); ++i) {
-        for (std::size_t j = i + 1; j < texts.size(); ++j) {
-          EXPECT_FALSE(overlap(texts[i], texts[j]))
-              << '"' << page.texts[i].text << "\" and \"" << page.texts[j].text << '"';
-        }
-        for (std::size_t j = 0; j < lines.size(); ++j) {
-          EXPECT_FALSE(overlap(texts[i], lines[j]))
-              << '"' << page.texts[i].text << "\" and line " << j;
-        }
-      }
-    }
+    expectInsideMarginsWithoutOverlaps(book);
   }
 }
 
@@ -106,15 +57,7 @@ TEST(ClassroomLayout, ProblemsAndAnswersAreNumberedInOrderAndPagesAreUsedWell) {
     SCOPED_TRACE(describe(c));
     const ClassroomBook book =
         layOutClassroom(classroomSample(c.sample, c.count), {c.paper, c.large});
-    const auto sheets = static_cast<std::size_t>(book.worksheetPages);
-    ASSERT_GE(sheets, 1u);
-    ASSERT_GT(book.pages.size(), sheets);
-    EXPECT_EQ(labels(book, 0, sheets), oneTo(c.count));
-    EXPECT_EQ(labels(book, sheets, book.pages.size()), oneTo(c.count));
-    // No last page with a lone row while the others are full: pages share the problems.
-    std::size_t most = 0;
-    for (std::size_t p = 0; p < sheets; ++p) most = std::max(most, labels(book, p, p + 1).size());
-    EXPECT_GE(2 * labels(book, sheets - 1, sheets).size(), most);
+    expectNumberedInOrderAndSpread(book, c.count);
   }
 }
 
@@ -133,7 +76,7 @@ TEST(ClassroomLayout, NumeralsAreLargeAndLargeSheetsHoldFewerProblems) {
         }
       }
     }
-    EXPECT_LT(labels(large, 0, 1).size(), labels(normal, 0, 1).size());
+    EXPECT_LT(problemLabels(large, 0, 1).size(), problemLabels(normal, 0, 1).size());
   }
 }
 
@@ -151,7 +94,7 @@ TEST(ClassroomLayout, NinetyNineAnswersFitOneKeyPage) {
 TEST(ClassroomLayout, LongerWorkGetsMoreRoom) {
   const auto perPage = [](const std::string& sample) {
     const ClassroomBook book = layOutClassroom(classroomSample(sample, 99), {});
-    return labels(book, 1, 2).size();
+    return problemLabels(book, 1, 2).size();
   };
   EXPECT_GT(perPage("whole-add"), perPage("whole-multiply"));
 }
@@ -162,7 +105,7 @@ TEST(ClassroomLayout, ASheetWithoutProblemsStillHasItsHeadersAndKey) {
   const ClassroomBook book = layOutClassroom(content, {});
   ASSERT_EQ(book.worksheetPages, 1);
   ASSERT_EQ(book.pages.size(), 2u);
-  EXPECT_TRUE(labels(book, 0, 2).empty());
+  EXPECT_TRUE(problemLabels(book, 0, 2).empty());
   EXPECT_EQ(book.pages[1].texts.front().text, "Answer key");
 }
 

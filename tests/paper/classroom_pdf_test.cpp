@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "classroom_checks.hpp"
 #include "classroom_samples.hpp"
 #include "pdf_tools.hpp"
 
@@ -23,71 +24,6 @@ std::string pdfOf(const SheetContent& content, const ClassroomOptions& options) 
                             {.paper = options.paper, .title = content.title + " - sheet 417"});
 }
 
-std::string signed_(const std::string& number) {
-  return !number.empty() && number[0] == '-' ? "\u2212" + number.substr(1) : number;
-}
-
-std::string operatorWord(ProblemOperator op) {
-  static const char* const kWords[] = {"+", "\u2212", "\u00D7", "\u00F7"};
-  return kWords[static_cast<int>(op)];
-}
-
-// What a reader copies from each problem, and from its line in the key.
-std::vector<std::string> problemWords(const ProblemContent& p, std::size_t index) {
-  std::vector<std::string> words{std::to_string(index + 1) + "."};
-  switch (p.layout) {
-    case ProblemLayout::Stacked:
-      words.insert(words.end(),
-                   {signed_(p.first.text), operatorWord(p.op), signed_(p.second.text)});
-      break;
-    case ProblemLayout::LongDivision:
-      words.insert(words.end(), {signed_(p.second.text), signed_(p.first.text)});
-      break;
-    case ProblemLayout::Fraction:
-      words.insert(words.end(), {signed_(p.first.text), p.first.denominator, operatorWord(p.op),
-                                 signed_(p.second.text), p.second.denominator, "="});
-      break;
-  }
-  return words;
-}
-
-std::vector<std::string> answerWords(const ProblemContent& p, std::size_t index) {
-  std::vector<std::string> words{std::to_string(index + 1) + ".", signed_(p.answer.text)};
-  if (p.layout == ProblemLayout::Fraction) words.push_back(p.answer.denominator);
-  if (!p.remainder.empty()) words.insert(words.end(), {"R", p.remainder});
-  return words;
-}
-
-std::vector<std::string> wordsOf(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-// pdftotext in content order, the order a screen reader and a copy take.
-std::vector<std::string> rawWords(const std::string& pdf) {
-  testing::ScratchFolder scratch;
-  const auto file = scratch.path() / "in.pdf";
-  std::ofstream(file, std::ios::binary) << pdf;
-  const std::string out = (scratch.path() / "out.txt").string();
-  if (std::system(("pdftotext -raw '" + file.string() + "' '" + out + "'").c_str()) != 0) return {};
-  return wordsOf(testing::readFile(out));
-}
-
-// Each expected group must follow its problem number directly, and the numbers come in order.
-void expectGroupsInOrder(const std::vector<std::string>& words,
-                         const std::vector<std::vector<std::string>>& groups) {
-  auto at = words.begin();
-  for (const auto& group : groups) {
-    at = std::find(at, words.end(), group.front());
-    ASSERT_NE(at, words.end()) << "no " << group.front();
-    ASSERT_LE(group.size(), static_cast<std::size_t>(words.end() - at));
-    EXPECT_EQ(std::vector<std::string>(at, at + static_cast<long>(group.size())), group);
-    at += static_cast<long>(group.size());
-  }
-}
-
 TEST(ClassroomPdf, ReadsBackEveryOperandAndAnswerProblemByProblem) {
   if (!testing::popplerInstalled()) GTEST_SKIP() << "poppler's tools are not installed";
   for (const std::string& sample : classroomSampleNames()) {
@@ -95,18 +31,8 @@ TEST(ClassroomPdf, ReadsBackEveryOperandAndAnswerProblemByProblem) {
          {ClassroomOptions{}, ClassroomOptions{PaperSize::A4, true}}) {
       SCOPED_TRACE(sample + (options.large ? " large" : ""));
       const SheetContent content = classroomSample(sample, 30);
-      const ClassroomBook book = layOutClassroom(content, options);
-      const std::string pdf = renderClassroomPdf(book, {.paper = options.paper});
-      std::vector<std::vector<std::string>> problems, answers;
-      for (std::size_t k = 0; k < content.problems.size(); ++k) {
-        problems.push_back(problemWords(content.problems[k], k));
-        answers.push_back(answerWords(content.problems[k], k));
-      }
-      const std::vector<std::string> words = rawWords(pdf);
-      const auto key = std::find(words.begin(), words.end(), "Answer");
-      ASSERT_NE(key, words.end());
-      expectGroupsInOrder({words.begin(), key}, problems);
-      expectGroupsInOrder({key, words.end()}, answers);
+      testing::expectReadsBackProblemByProblem(
+          content, renderClassroomPdf(layOutClassroom(content, options), {.paper = options.paper}));
     }
   }
 }

@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
         std::ofstream(folder + "/stalled") << held.size() << "\n";
       }
     }
-    // Bytes go across each pair; a pair ends when either side does.
-    for (std::size_t i = 0; i < passed.size(); ++i) {
+    // Bytes go across each pair that was waited on (not one accepted just now); a pair ends
+    // when either side does.
+    const std::size_t waitedPairs = (waits.size() - 1) / 2;
+    for (std::size_t i = 0; i < waitedPairs; ++i) {
       for (int side = 0; side < 2; ++side) {
         const pollfd& wait = waits[1 + 2 * i + side];
         if (wait.revents == 0) continue;

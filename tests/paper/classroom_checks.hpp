@@ -1,0 +1,32 @@
+#pragma once
+// The checks every classroom page must pass, for hand-made samples and for the families' real
+// sheets alike: the page model inside its margins with nothing drawn over anything else,
+// problems and answers numbered in order with no page left nearly empty, and the PDF read
+// back problem by problem with every operand and answer as the content has it.
+
+#include <string>
+#include <vector>
+
+#include "devices/sheet_content.hpp"
+#include "paper/classroom_layout.hpp"
+
+namespace tabulon::testing {
+
+// The problem numbers ("12.") drawn on pages [from, to), in drawing order.
+std::vector<int> problemLabels(const ClassroomBook& book, std::size_t from, std::size_t to);
+std::vector<int> oneTo(int count);
+
+// Every text and line at least the book's margin (half an inch or more) inside the paper,
+// and no two texts, nor a text and a line, overlapping.
+void expectInsideMarginsWithoutOverlaps(const ClassroomBook& book);
+
+// Problems 1 to count on the worksheet pages and again in the key; the last worksheet page
+// holds at least half as many problems as the fullest one.
+void expectNumberedInOrderAndSpread(const ClassroomBook& book, int count);
+
+// The classroom PDF of the content read back with pdftotext -raw: each problem's number
+// followed by its operands (and "=" for fractions), in order, then after "Answer key" each
+// number followed by its answer, denominator and "R" remainder.
+void expectReadsBackProblemByProblem(const SheetContent& content, const std::string& pdf);
+
+}  // namespace tabulon::testing
