@@ -281,10 +281,15 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     }
     options.serve = request;
   }
-  if (auto problem = settle(options, shared, printerFromEnvironment)) {
+  // The server takes none of the terminal's settings from the environment: only what its
+  // own options say prints from the page.
+  const bool serving = serve->parsed();
+  if (auto problem = settle(options, shared, serving ? nullptr : printerFromEnvironment)) {
     return refused(command, *problem);
   }
-  if (auto problem = arrange(options, shared, sheetEnvironment)) return refused(command, *problem);
+  if (auto problem = arrange(options, shared, serving ? SheetEnvironment{} : sheetEnvironment)) {
+    return refused(command, *problem);
+  }
   result.options = options;
   return result;
 }

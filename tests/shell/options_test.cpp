@@ -103,8 +103,9 @@ TEST(CommandLine, ServeTakesAnAddressHostNamesAndAQueue) {
   ASSERT_TRUE(plain.options && plain.options->serve);
   EXPECT_EQ(plain.options->serve->listen.text(), "127.0.0.1:8417");
   EXPECT_FALSE(plain.options->serve->printer);
-  // The terminal's destination never prints from the page.
+  // The terminal's destination never prints from the page, nor stops the server when bad.
   EXPECT_FALSE(parse({"serve"}, "lp:office").options->serve->printer);
+  EXPECT_TRUE(parse({"serve"}, "printer1").options) << parse({"serve"}, "printer1").error;
 
   const ParsedCommandLine all =
       parse({"serve", "--listen", "[::1]:80", "--allow-host", "sheets.school.example",
