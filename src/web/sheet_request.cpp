@@ -151,12 +151,19 @@ std::string urlEncoded(std::string_view text) {
 }
 
 std::string queryWithSeed(const QueryParameters& query, std::uint64_t seed) {
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly about "+" on a literal.
   std::string out;
   for (const auto& [name, value] : query) {
     if (name == "seed") continue;
-    out += (out.empty() ? "" : "&") + urlEncoded(name) + "=" + urlEncoded(value);
+    if (!out.empty()) out += '&';
+    out += urlEncoded(name);
+    out += '=';
+    out += urlEncoded(value);
   }
-  return out + (out.empty() ? "" : "&") + "seed=" + std::to_string(seed);
+  if (!out.empty()) out += '&';
+  out += "seed=";
+  out += std::to_string(seed);
+  return out;
 }
 
 }  // namespace tabulon
