@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/batch_run.hpp"
 #include "app/printer_setup.hpp"
@@ -114,6 +116,48 @@ int runAtTerminal(const Options& options, SiteFile& siteFile) {
   return status;
 }
 
+// The web server is a program of its own, so that the terminal and batch mode never load
+// the HTTP library and what it pulls in (TLS, compression). It sits beside the program in
+// the build tree and in PREFIX/lib/tabulon when installed; it is given this program's own
+// path as its name, to find the site file where this program finds it, and the same
+// command line, which it reads as this program did.
+std::optional<std::filesystem::path> serverProgram() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  for (const std::filesystem::path& candidate :
+       {self.parent_path().parent_path() / "lib" / "tabulon" / "tabulon-serve",
+        self.parent_path() / "lib" / "tabulon" / "tabulon-serve"}) {
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+int startServer(const Options& options, int argc, char** argv) {
+  if (options.serve->printer) {
+    if (const std::string problem = checkDestination(*options.serve->printer); !problem.empty()) {
+      std::fprintf(
+          stderr, "%s\n",
+          oneLine("tabulon serve: " + problem + " (" + options.serve->printer->text + ")").c_str());
+      return 2;
+    }
+  }
+  const std::optional<std::filesystem::path> server = serverProgram();
+  if (!server) {
+    printError("the web server is not installed (lib/tabulon/tabulon-serve beside the program)");
+    return 1;
+  }
+  std::error_code error;
+  const std::string self = std::filesystem::canonical("/proc/self/exe", error).string();
+  std::vector<char*> arguments(argv, argv + argc);
+  arguments[0] = const_cast<char*>(self.c_str());
+  arguments.push_back(nullptr);
+  std::fflush(nullptr);
+  ::execv(server->c_str(), arguments.data());
+  printError("cannot start " + server->string() + " (" + std::strerror(errno) + ")");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +171,7 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());
     return parsed.exitStatus;
   }
+  if (parsed.options->serve) return startServer(*parsed.options, argc, argv);
   // A destination that cannot take a sheet at all is a bad option, refused before the
   // terminal is touched or a sheet is made.
   if (auto problem = destinationProblem(parsed.options->printer)) {

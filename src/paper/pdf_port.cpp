@@ -235,6 +235,10 @@ void PdfFilePort::finish() {
   save();
 }
 
+void PdfFilePort::store(Part part, const std::string& pdf) {
+  (part == Part::Sheets ? file_ : keysFile_).save(pdf);
+}
+
 std::string PdfFilePort::file(SplitSheet sheet, const PrintJobInfo& info,
                               const PdfOptions& options) {
   pages_ += sheet.pages();
@@ -258,7 +262,8 @@ void PdfFilePort::save() {
   const double start = seconds_();
   try {
     const PdfOptions whole = wholeOptions(sheets_.begin(), sheets_.end());
-    file_.save(renderSheetParts(partsInOrder(sheets_, 0, arrangement_.keys, false), whole));
+    store(Part::Sheets,
+          renderSheetParts(partsInOrder(sheets_, 0, arrangement_.keys, false), whole));
     if (arrangement_.keys == KeyOrder::Apart) {
       const std::vector<const SheetPart*> keys = partsInOrder(sheets_, 0, KeyOrder::Apart, true);
       PdfOptions keyOptions = whole;
@@ -267,7 +272,7 @@ void PdfFilePort::save() {
            at = keyOptions.title.find("MATH WORKSHEET", at)) {
         keyOptions.title.replace(at, 14, "ANSWER KEY");
       }
-      if (!keys.empty()) keysFile_.save(renderSheetParts(keys, keyOptions));
+      if (!keys.empty()) store(Part::Keys, renderSheetParts(keys, keyOptions));
     }
   } catch (const FileWriteError& e) {
     keepUnsaved("Cannot save " + e.path() + " (" + fileFailureReason(e.error()) + ")");

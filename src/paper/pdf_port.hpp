@@ -137,6 +137,14 @@ class PdfFilePort : public PdfPort {
 
   void finish() override;
 
+ protected:
+  // The sheets' file, or the keys' file beside it when the keys go apart.
+  enum class Part { Sheets, Keys };
+  // Puts a save of a whole file where it is kept: on disk here, in memory for the web. A
+  // class that keeps it elsewhere calls finish() in its own destructor, as this one's save
+  // can no longer reach it.
+  virtual void store(Part part, const std::string& pdf);
+
  private:
   struct Sheet {
     PrintJobInfo info;

@@ -56,6 +56,7 @@ void PrintQueuePort::send(const QueueDocument& document) {
   QueueDocument sent = document;
   sent.twoSided = arrangement_.duplex && target_.format == QueueFormat::Pdf;
   const QueueReceipt receipt = submit_(target_, sent, stopRequested_);
+  jobs_.push_back(receipt.jobId);
   if (receipt.paused) {
     jobNote_ =
         "job " + std::to_string(receipt.jobId) + " waits: queue " + receipt.queue + " is paused";

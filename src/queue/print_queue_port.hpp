@@ -89,6 +89,8 @@ class PrintQueuePort : public PrinterPort {
   // About the last sheet sent: "job 12 waits: queue paper is paused", or empty when the
   // queue is printing as usual.
   const std::string& jobNote() const { return jobNote_; }
+  // The numbers the queue gave the jobs sent so far, in order.
+  const std::vector<int>& jobs() const { return jobs_; }
   // The sheet kept when a stop signal ended the wait on the queue.
   const std::optional<KeptSheet>& keptOnStop() const { return keptOnStop_; }
 
@@ -108,6 +110,7 @@ class PrintQueuePort : public PrinterPort {
   PrintJobInfo info_;
   std::string sheet_;
   std::string jobNote_;
+  std::vector<int> jobs_;
   std::optional<KeptSheet> keptOnStop_;
 };
 

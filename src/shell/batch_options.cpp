@@ -96,20 +96,6 @@ void readDigits(BatchRequest& r, const std::string& digits) {
   r.secondDigits = second[0] - '0';
 }
 
-Family familyOf(SheetKind kind) {
-  switch (kind) {
-    case SheetKind::Whole:
-      return Family::Whole;
-    case SheetKind::Integer:
-      return Family::Integer;
-    case SheetKind::Decimal:
-      return Family::Decimal;
-    case SheetKind::Fraction:
-      break;
-  }
-  return Family::Fraction;
-}
-
 // "--count takes a multiple of 3 from 3 to 99"; the digits name the number they count, and a
 // range that depends on another answer gives its rule too ("the first number has 2 to 3
 // digits (2 to 4, or 2 to 3 with 3 places)").
@@ -178,6 +164,20 @@ std::string ruleOf(QuestionId id) {
 }
 
 }  // namespace
+
+Family familyOf(SheetKind kind) {
+  switch (kind) {
+    case SheetKind::Whole:
+      return Family::Whole;
+    case SheetKind::Integer:
+      return Family::Integer;
+    case SheetKind::Decimal:
+      return Family::Decimal;
+    case SheetKind::Fraction:
+      break;
+  }
+  return Family::Fraction;
+}
 
 CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments) {
   CLI::App* sheet = app.add_subcommand(

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "families/family_rules.hpp"
 #include "shell/batch.hpp"
 
 namespace CLI {
@@ -26,6 +27,9 @@ struct SheetArguments {
   std::string places = "2";
   std::string sheets = "1";
 };
+
+// The family whose questions a kind of sheet asks.
+Family familyOf(SheetKind kind);
 
 // Adds the sheet subcommand to the program's command line; its values land in arguments.
 CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments);

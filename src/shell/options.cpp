@@ -70,6 +70,61 @@ std::string sharedOptionsText(const CLI::App& app) {
   return text;
 }
 
+// The serve subcommand's values as typed.
+struct ServeArguments {
+  std::string listen = ListenAddress{}.text();
+  std::vector<std::string> allowedHosts;
+  std::optional<std::string> printer;
+};
+
+CLI::App* addServeCommand(CLI::App& app, ServeArguments& arguments) {
+  CLI::App* serve = app.add_subcommand(
+      "serve", "Serves the worksheet page to web browsers until stopped (Ctrl-C, SIGTERM).");
+  serve
+      ->add_option("--listen", arguments.listen,
+                   "the address and port to listen on; other machines reach the page only "
+                   "when it is not a loopback address, such as 0.0.0.0:8417")
+      ->capture_default_str()
+      ->type_name("ADDRESS:PORT");
+  serve
+      ->add_option("--printer", arguments.printer,
+                   "the print queue the page's Print button sends sheets to: lp (the default "
+                   "queue) or lp:QUEUE; without it the page has no Print button")
+      ->type_name("DEST");
+  serve
+      ->add_option("--allow-host", arguments.allowedHosts,
+                   "a name clients use for this server (repeatable); requests naming any "
+                   "other host are refused")
+      ->type_name("NAME");
+  return serve;
+}
+
+// The server's options read and checked, or the line that says what is wrong.
+std::optional<std::string> readServeArguments(const ServeArguments& arguments,
+                                              ServeRequest& serve) {
+  const std::optional<ListenAddress> listen = listenAddressNamed(arguments.listen);
+  if (!listen) {
+    return "--listen takes ADDRESS:PORT, such as 127.0.0.1:8417 or [::1]:8417, not '" +
+           arguments.listen + "'";
+  }
+  serve.listen = *listen;
+  for (const std::string& name : arguments.allowedHosts) {
+    if (name.empty() || name.find_first_of(" /?#@") != std::string::npos) {
+      return "--allow-host takes a host name, not '" + name + "'";
+    }
+  }
+  serve.allowedHosts = arguments.allowedHosts;
+  if (arguments.printer) {
+    const std::optional<Destination> printer = parseDestination(*arguments.printer);
+    if (!printer || printer->kind != Destination::Kind::Queue) {
+      return "--printer takes lp or lp:QUEUE for the page's Print button, not '" +
+             *arguments.printer + "'";
+    }
+    serve.printer = *printer;
+  }
+  return std::nullopt;
+}
+
 // "tabulon", or "tabulon sheet" once the subcommand was reached, for a refusal's line.
 std::string commandName(const CLI::App& app) {
   const auto subcommands = app.get_subcommands();
@@ -190,13 +245,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                                    const SheetEnvironment& sheetEnvironment) {
   CLI::App app{
       "Tabulon: arithmetic practice worksheets with matching answer keys.\n"
-      "Batch mode: tabulon sheet KIND OPERATION [options] (tabulon sheet --help).",
+      "Batch mode: tabulon sheet KIND OPERATION [options] (tabulon sheet --help).\n"
+      "In a web browser: tabulon serve [options] (tabulon serve --help).",
       "tabulon"};
   SharedArguments shared;
   addSharedOptions(app, shared);
   SheetArguments sheetArguments;
   CLI::App* sheet = addSheetCommand(app, sheetArguments);
   sheet->footer([&app] { return sharedOptionsText(app); });
+  ServeArguments serveArguments;
+  CLI::App* serve = addServeCommand(app, serveArguments);
 
   ParsedCommandLine result;
   try {
@@ -216,10 +274,22 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     if (auto problem = readSheetArguments(sheetArguments)) return refused(command, *problem);
     options.batch = sheetArguments.request;
   }
-  if (auto problem = settle(options, shared, printerFromEnvironment)) {
+  if (serve->parsed()) {
+    ServeRequest request;
+    if (auto problem = readServeArguments(serveArguments, request)) {
+      return refused(command, *problem);
+    }
+    options.serve = request;
+  }
+  // The server takes none of the terminal's settings from the environment: only what its
+  // own options say prints from the page.
+  const bool serving = serve->parsed();
+  if (auto problem = settle(options, shared, serving ? nullptr : printerFromEnvironment)) {
     return refused(command, *problem);
   }
-  if (auto problem = arrange(options, shared, sheetEnvironment)) return refused(command, *problem);
+  if (auto problem = arrange(options, shared, serving ? SheetEnvironment{} : sheetEnvironment)) {
+    return refused(command, *problem);
+  }
   result.options = options;
   return result;
 }

@@ -3,6 +3,7 @@
 //   tabulon [--printer DEST] [--paper letter|a4] [--seed N] [--keys together|last|apart]
 //           [--duplex] [--style printer|classroom] [--large] [--help] [--version]
 //   tabulon sheet KIND OPERATION [options]      (batch mode, see batch_options.hpp)
+//   tabulon serve [--listen ADDRESS:PORT] [--printer lp|lp:QUEUE] [--allow-host NAME]...
 // DEST is where printed sheets go (destination.hpp); without --printer the environment's
 // TABULON_PRINTER, and without that "pdf". N is a whole number from 0 to
 // 18446744073709551615; one out of that range is refused, never clamped. A refusal is one
@@ -13,13 +14,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devices/printer.hpp"
 #include "paper/paper_size.hpp"
 #include "shell/batch.hpp"
 #include "shell/destination.hpp"
+#include "shell/listen_address.hpp"
 
 namespace tabulon {
+
+// The web server's options (tabulon serve). Only a --printer given to the server prints
+// from the page, and only to a print queue; TABULON_PRINTER never does.
+struct ServeRequest {
+  ListenAddress listen;
+  std::vector<std::string> allowedHosts;  // names a school's clients reach the server by
+  std::optional<Destination> printer;     // lp or lp:QUEUE: the page's Print button
+};
 
 struct Options {
   Destination printer;
@@ -29,6 +40,7 @@ struct Options {
   bool seedGiven = false;
   // How the PDF and queue destinations put the sheets on paper.
   SheetArrangement arrangement;
+  std::optional<ServeRequest> serve;  // tabulon serve
 };
 
 struct ParsedCommandLine {

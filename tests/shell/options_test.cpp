@@ -98,6 +98,54 @@ TEST(CommandLine, SharedOptionsAfterTheSubcommand) {
   EXPECT_EQ(refused.error.rfind("tabulon sheet: --printer takes pdf", 0), 0u) << refused.error;
 }
 
+TEST(CommandLine, ServeTakesAnAddressHostNamesAndAQueue) {
+  const ParsedCommandLine plain = parse({"serve"});
+  ASSERT_TRUE(plain.options && plain.options->serve);
+  EXPECT_EQ(plain.options->serve->listen.text(), "127.0.0.1:8417");
+  EXPECT_FALSE(plain.options->serve->printer);
+  // The terminal's destination never prints from the page, nor stops the server when bad.
+  EXPECT_FALSE(parse({"serve"}, "lp:office").options->serve->printer);
+  EXPECT_TRUE(parse({"serve"}, "printer1").options) << parse({"serve"}, "printer1").error;
+
+  const ParsedCommandLine all =
+      parse({"serve", "--listen", "[::1]:80", "--allow-host", "sheets.school.example",
+             "--allow-host", "sheets", "--printer", "lp:room12"});
+  ASSERT_TRUE(all.options && all.options->serve) << all.error;
+  EXPECT_EQ(all.options->serve->listen.host, "::1");
+  EXPECT_EQ(all.options->serve->listen.text(), "[::1]:80");
+  EXPECT_EQ(all.options->serve->allowedHosts,
+            (std::vector<std::string>{"sheets.school.example", "sheets"}));
+  ASSERT_TRUE(all.options->serve->printer);
+  EXPECT_EQ(all.options->serve->printer->target, "room12");
+  EXPECT_EQ(parse({"serve", "--printer", "lp"}).options->serve->printer->kind,
+            Destination::Kind::Queue);
+
+  struct Refused {
+    std::vector<const char*> args;
+    const char* says;
+  };
+  const Refused refused[] = {
+      {{"serve", "--listen", "8417"}, "--listen takes ADDRESS:PORT"},
+      {{"serve", "--listen", ":8417"}, "--listen takes ADDRESS:PORT"},
+      {{"serve", "--listen", "127.0.0.1:"}, "--listen takes ADDRESS:PORT"},
+      {{"serve", "--listen", "127.0.0.1:65536"}, "--listen takes ADDRESS:PORT"},
+      {{"serve", "--listen", "::1:80"}, "--listen takes ADDRESS:PORT"},
+      {{"serve", "--listen", "a b:1"}, "--listen takes ADDRESS:PORT"},
+      {{"serve", "--printer", "pdf"}, "--printer takes lp or lp:QUEUE for the page's Print button"},
+      {{"serve", "--printer", "lp-raw:dot"}, "--printer takes lp or lp:QUEUE"},
+      {{"serve", "--allow-host", "a/b"}, "--allow-host takes a host name"},
+      {{"serve", "--seed", "4"}, "tabulon serve: "},
+      {{"serve", "extra"}, "tabulon serve: "},
+  };
+  for (const Refused& r : refused) {
+    const ParsedCommandLine parsed = parse(r.args);
+    EXPECT_FALSE(parsed.options) << r.args.back();
+    EXPECT_EQ(parsed.exitStatus, 2);
+    EXPECT_EQ(parsed.error.rfind("tabulon serve: ", 0), 0u) << parsed.error;
+    EXPECT_NE(parsed.error.find(r.says), std::string::npos) << parsed.error;
+  }
+}
+
 // Whatever a destination holds, a refusal stays one line of printable bytes.
 TEST(CommandLine, ControlBytesInADestinationShowAsQuestionMarks) {
   const ParsedCommandLine parsed = parse({"--printer", "lpx:\x1b[31mred\nline"});

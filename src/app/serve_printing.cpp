@@ -1,0 +1,46 @@
+#include "app/serve_printing.hpp"
+
+#include <mutex>
+#include <vector>
+
+#include "app/printer_setup.hpp"
+#include "platform/disk_site_file.hpp"
+#include "queue/print_queue_port.hpp"
+#include "shell/batch.hpp"
+
+namespace tabulon {
+namespace {
+
+std::string jobWords(const std::vector<int>& jobs) {
+  if (jobs.empty()) return "nothing to print";
+  std::string text = jobs.size() == 1 ? "job " : "jobs ";
+  for (std::size_t n = 0; n < jobs.size(); ++n) {
+    text += (n == 0 ? "" : n + 1 == jobs.size() ? " and " : ", ") + std::to_string(jobs[n]);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::function<std::string(const Options&)> printingTo(const Destination& queue,
+                                                      const std::string& programPath) {
+  return [queue, programPath](const Options& command) {
+    // One set at a time to the queue, so that two teachers' sets never interleave.
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    DiskSiteFile site(siteFileFolders(programPath));
+    PrinterSetup printer = makePrinter(queue, command.paper, PortWaiting{}, command.arrangement);
+    const BatchRequest& request = *command.batch;
+    printer.setKeywords("seed " + std::to_string(request.seed));
+    runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int) {
+      printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
+    });
+    // The keys of a set queued with its keys last go now.
+    printer.finish();
+    std::string said = jobWords(printer.queue->jobs());
+    if (!printer.queue->jobNote().empty()) said += " (" + printer.queue->jobNote() + ")";
+    return said;
+  };
+}
+
+}  // namespace tabulon

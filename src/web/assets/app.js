@@ -1,0 +1,123 @@
+// The page with scripts on: only the chosen kind's questions, messages beside the fields
+// as they are typed, and a preview of the sheet that the download gives.
+'use strict';
+
+(function () {
+  const form = document.getElementById('sheet-form');
+  if (!form) return;
+  document.documentElement.classList.add('scripted');
+  const kind = document.getElementById('kind');
+  const status = document.getElementById('status');
+  const again = document.getElementById('again');
+  const preview = document.getElementById('preview');
+  const worksheet = document.getElementById('preview-worksheet');
+  const key = document.getElementById('preview-key');
+  let query = null; // the checked address of the sheet shown, seed included
+  let asked = 0;
+  let timer = 0;
+
+  function showKindQuestions() {
+    for (const field of form.querySelectorAll('[data-field]')) {
+      const input = field.querySelector('input');
+      const kinds = (input.dataset.kinds || '').split(' ');
+      if (!input.dataset.kinds) continue;
+      const asks = kinds.includes(kind.value);
+      field.hidden = !asks;
+      input.disabled = !asks;
+      const range = input.dataset['range' + kind.value.charAt(0).toUpperCase() + kind.value.slice(1)];
+      if (asks && range) document.getElementById(input.id + '-range').textContent = range;
+    }
+  }
+
+  function showError(field, message) {
+    for (const error of form.querySelectorAll('p.error[id$="-error"]')) {
+      const name = error.id.slice(0, -'-error'.length);
+      const control = document.getElementById(name);
+      const here = name === field;
+      error.textContent = here ? message : '';
+      if (control) {
+        if (here) control.setAttribute('aria-invalid', 'true');
+        else control.removeAttribute('aria-invalid');
+      }
+    }
+    const general = document.getElementById('form-error');
+    if (general) general.textContent = field ? '' : message;
+  }
+
+  function formQuery() {
+    const params = new URLSearchParams();
+    for (const [name, value] of new FormData(form)) params.append(name, value);
+    return params.toString();
+  }
+
+  async function check() {
+    const mine = ++asked;
+    let answer;
+    try {
+      const response = await fetch('/check?' + formQuery());
+      answer = await response.json();
+    } catch (e) {
+      status.textContent = 'The server does not answer; the form still works.';
+      return;
+    }
+    if (mine !== asked) return; // a later change is on its way
+    if (!answer.ok) {
+      query = null;
+      showError(answer.field, answer.message);
+      if (!answer.field) status.textContent = answer.message;
+      again.hidden = true;
+      return;
+    }
+    showError('', '');
+    status.textContent = '';
+    query = answer.query;
+    again.href = '/sheet.pdf?' + query;
+    again.hidden = false;
+    worksheet.src = '/preview.svg?' + query + '&part=worksheet';
+    key.src = '/preview.svg?' + query + '&part=key';
+    preview.hidden = false;
+  }
+
+  function changed() {
+    clearTimeout(timer);
+    timer = setTimeout(check, 150);
+  }
+
+  // Large print only for the classroom page; the keys' own file only with the keys apart.
+  function showStyleAndKeys() {
+    const style = document.getElementById('style');
+    const largeField = document.getElementById('large-field');
+    if (style && largeField) {
+      const classroom = style.value === 'classroom';
+      largeField.hidden = !classroom;
+      document.getElementById('large').disabled = !classroom;
+    }
+    const keys = document.getElementById('keys');
+    const keysButton = document.getElementById('download-keys');
+    if (keys && keysButton) keysButton.hidden = keys.value !== 'apart';
+  }
+
+  kind.addEventListener('change', showKindQuestions);
+  form.addEventListener('change', showStyleAndKeys);
+  form.addEventListener('input', changed);
+  form.addEventListener('change', changed);
+  form.addEventListener('submit', async function (event) {
+    if (!query) return; // the server answers with the page and its message
+    event.preventDefault();
+    if (event.submitter && event.submitter.id === 'print') {
+      status.textContent = 'Sending to the printer...';
+      const response = await fetch('/print', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+        body: query,
+      });
+      status.textContent = await response.text();
+      return;
+    }
+    const keysOnly = event.submitter && event.submitter.id === 'download-keys';
+    window.location.href = (keysOnly ? '/keys.pdf?' : '/sheet.pdf?') + query;
+  });
+  showKindQuestions();
+  showStyleAndKeys();
+  check();
+})();

@@ -1,0 +1,310 @@
+#include "web/page.hpp"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "families/family_rules.hpp"
+#include "shell/batch_options.hpp"
+
+namespace tabulon {
+namespace {
+
+struct Choice {
+  const char* value;
+  const char* text;
+};
+
+constexpr Choice kKinds[] = {{"whole", "Whole numbers"},
+                             {"integer", "Integers"},
+                             {"decimal", "Decimals"},
+                             {"fraction", "Fractions"}};
+constexpr Choice kOperations[] = {{"add", "Addition"},
+                                  {"subtract", "Subtraction"},
+                                  {"multiply", "Multiplication"},
+                                  {"divide", "Division"}};
+constexpr Choice kPapers[] = {{"letter", "Letter"}, {"a4", "A4"}};
+constexpr Choice kStyles[] = {{"printer", "Printer (the faithful dot-matrix page)"},
+                              {"classroom", "Classroom (clear type for pupils)"}};
+constexpr Choice kKeyOrders[] = {{"", "As batch mode orders them"},
+                                 {"together", "Each worksheet followed by its key"},
+                                 {"last", "All worksheets, then all keys"},
+                                 {"apart", "Keys in a file of their own"}};
+
+// What the page calls a parameter, and what it holds when the box is left as it came: the
+// batch command line's own default.
+struct FieldText {
+  const char* name;
+  const char* label;
+  std::string initial;
+};
+
+const std::vector<FieldText>& fieldTexts() {
+  static const SheetArguments defaults;
+  static const std::vector<FieldText> texts = {
+      {"digits", "Digits of the two numbers", defaults.digits},
+      {"places", "Decimal places", defaults.places},
+      {"max-denominator", "Denominators below", defaults.request.maxDenominator},
+      {"max-numerator", "Numerators below", defaults.request.maxNumerator},
+      {"count", "Problems on a sheet", defaults.request.count}};
+  return texts;
+}
+
+const char* kindName(SheetKind kind) {
+  return kKinds[static_cast<int>(kind)].value;
+}
+
+std::string valueOf(const PageState& state, const std::string& name, const std::string& initial) {
+  const auto found = state.values.find(name);
+  return found == state.values.end() ? initial : found->second;
+}
+
+std::string options(std::span<const Choice> choices, const std::string& chosen) {
+  std::string out;
+  for (const Choice& choice : choices) {
+    out += "<option value=\"" + htmlEscaped(choice.value) + "\"" +
+           (chosen == choice.value ? " selected" : "") + ">" + htmlEscaped(choice.text) +
+           "</option>";
+  }
+  return out;
+}
+
+// The message beside a field, and the attributes that tie it to the control.
+struct FieldError {
+  std::string described;
+  std::string invalid;
+  std::string html;
+};
+
+FieldError errorFor(const PageState& state, const std::string& name) {
+  FieldError error;
+  error.described = name + "-range " + name + "-error";
+  const bool here = state.errorField == name;
+  error.invalid = here ? " aria-invalid=\"true\"" : "";
+  error.html = "<p class=\"error\" id=\"" + name + "-error\">" +
+               (here ? htmlEscaped(state.errorMessage) : std::string()) + "</p>";
+  return error;
+}
+
+std::string selectField(const PageState& state, const std::string& name, const std::string& label,
+                        std::span<const Choice> choices, const std::string& range) {
+  const FieldError error = errorFor(state, name);
+  return "<div class=\"field\"><label for=\"" + name + "\">" + htmlEscaped(label) +
+         "</label><select id=\"" + name + "\" name=\"" + name + "\" aria-describedby=\"" +
+         error.described + "\"" + error.invalid + ">" +
+         options(choices, valueOf(state, name, choices[0].value)) +
+         "</select><p class=\"range\" id=\"" + name + "-range\">" + htmlEscaped(range) + "</p>" +
+         error.html + "</div>";
+}
+
+std::string textField(const PageState& state, const FormQuestion& question, bool shown,
+                      const std::string& rangeData) {
+  const FieldError error = errorFor(state, question.name);
+  const std::string& name = question.name;
+  return "<div class=\"field\" data-field=\"" + name + "\"" + (shown ? "" : " hidden") +
+         "><label for=\"" + name + "\">" + htmlEscaped(question.label) + "</label><input id=\"" +
+         name + "\" name=\"" + name + "\" value=\"" +
+         htmlEscaped(valueOf(state, name, question.initial)) +
+         "\" autocomplete=\"off\" spellcheck=\"false\" aria-describedby=\"" + error.described +
+         "\"" + error.invalid + (shown ? "" : " disabled") + rangeData +
+         "><p class=\"range\" id=\"" + name + "-range\">" + htmlEscaped(question.range) + "</p>" +
+         error.html + "</div>";
+}
+
+bool offers(const PageState& state, const char* option) {
+  return std::find(state.extraOptions.begin(), state.extraOptions.end(), option) !=
+         state.extraOptions.end();
+}
+
+}  // namespace
+
+std::string htmlEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::optional<SheetKind> sheetKindNamed(std::string_view name) {
+  for (int i = 0; i < 4; ++i) {
+    if (name == kKinds[i].value) return static_cast<SheetKind>(i);
+  }
+  return std::nullopt;
+}
+
+std::vector<FormQuestion> familyQuestions(SheetKind kind) {
+  std::vector<FormQuestion> questions;
+  for (const Question& question : questionsOf(familyOf(kind)).questions) {
+    const std::string name(question.option);
+    const std::string rule(question.rule);
+    // The two numbers' digits are one box, typed as A,B.
+    if (question.id == QuestionId::SecondDigits) {
+      for (FormQuestion& asked : questions) {
+        if (asked.name == name) asked.range += "; the second " + rule + ", as 3,2";
+      }
+      continue;
+    }
+    FormQuestion form{name, name,
+                      question.id == QuestionId::FirstDigits ? "the first " + rule : rule, ""};
+    for (const FieldText& text : fieldTexts()) {
+      if (name == text.name) {
+        form.label = text.label;
+        form.initial = text.initial;
+      }
+    }
+    questions.push_back(form);
+  }
+  return questions;
+}
+
+std::vector<SheetKind> kindsAsking(const std::string& name) {
+  std::vector<SheetKind> kinds;
+  for (const SheetKind kind :
+       {SheetKind::Whole, SheetKind::Integer, SheetKind::Decimal, SheetKind::Fraction}) {
+    for (const Question& question : questionsOf(familyOf(kind)).questions) {
+      if (question.option == name) {
+        kinds.push_back(kind);
+        break;
+      }
+    }
+  }
+  return kinds;
+}
+
+PageState pageStateFor(const QueryParameters& query) {
+  PageState state;
+  const auto& names = sheetParameterNames();
+  for (const auto& [name, value] : query) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) state.values[name] = value;
+  }
+  if (const auto kind = state.values.find("kind"); kind != state.values.end()) {
+    state.kind = sheetKindNamed(kind->second).value_or(SheetKind::Whole);
+  }
+  return state;
+}
+
+std::string renderPage(const PageState& state) {
+  std::string html =
+      "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+      "<title>Tabulon: arithmetic worksheets</title>"
+      "<link rel=\"stylesheet\" href=\"/style.css\"><script src=\"/app.js\" defer></script>"
+      "</head><body><header><h1>Tabulon arithmetic worksheets</h1>";
+  if (!state.siteText.empty()) html += "<p class=\"site\">" + htmlEscaped(state.siteText) + "</p>";
+  html += "</header><main><form id=\"sheet-form\" method=\"get\" action=\"/sheet.pdf\">";
+  if (!state.errorMessage.empty() && state.errorField.empty()) {
+    html += "<p class=\"error\" id=\"form-error\" role=\"alert\">" +
+            htmlEscaped(state.errorMessage) + "</p>";
+  }
+  html += "<div class=\"columns\"><div class=\"settings\"><fieldset><legend>Problems</legend>";
+  html += selectField(state, "kind", "Kind of numbers", kKinds, "");
+  html += selectField(state, "operation", "Operation", kOperations, "");
+  html +=
+      "<p class=\"no-script\"><button type=\"submit\" formaction=\"/\" id=\"show-questions\">"
+      "Show the questions for this kind</button></p>";
+  // Every family's questions are on the page; those of other kinds are hidden and left out
+  // of the form until the kind changes. A question every kind asks (the count) comes last.
+  std::vector<std::string> done;
+  for (const SheetKind kind : {state.kind, SheetKind::Whole, SheetKind::Integer, SheetKind::Decimal,
+                               SheetKind::Fraction}) {
+    for (const FormQuestion& question : familyQuestions(kind)) {
+      const std::vector<SheetKind> asking = kindsAsking(question.name);
+      if (asking.size() == 4 || std::find(done.begin(), done.end(), question.name) != done.end()) {
+        continue;
+      }
+      done.push_back(question.name);
+      std::string data;
+      std::string kinds;
+      for (const SheetKind k : asking) {
+        kinds += std::string(kinds.empty() ? "" : " ") + kindName(k);
+        for (const FormQuestion& q : familyQuestions(k)) {
+          if (q.name == question.name) {
+            data += std::string(" data-range-") + kindName(k) + "=\"" + htmlEscaped(q.range) + "\"";
+          }
+        }
+      }
+      data += " data-kinds=\"" + kinds + "\"";
+      html += textField(state, question, kind == state.kind, data);
+    }
+  }
+  for (const FormQuestion& question : familyQuestions(state.kind)) {
+    if (kindsAsking(question.name).size() == 4) html += textField(state, question, true, "");
+  }
+  html += "</fieldset><fieldset><legend>Paper</legend>";
+  if (offers(state, "style")) {
+    html += selectField(state, "style", "Page style", kStyles, "");
+  }
+  if (offers(state, "large")) {
+    // Large print is a classroom page's; the script shows it when that style is chosen.
+    const bool large = valueOf(state, "large", "off") == "on";
+    const bool classroom = valueOf(state, "style", "") == "classroom";
+    html += "<div class=\"field check\" id=\"large-field\"" +
+            std::string(classroom ? "" : " hidden") +
+            "><input type=\"checkbox\" id=\"large\" name=\"large\"" +
+            std::string(large ? " checked" : "") + (classroom ? "" : " disabled") +
+            "><label for=\"large\">Large print for the youngest</label></div>";
+  }
+  html += selectField(state, "paper", "Paper", kPapers, "");
+  html += textField(state,
+                    {"sheets", "How many sheets",
+                     "1 to " + std::to_string(kMostWebSheets) + ", each with its own number", "1"},
+                    true, "");
+  if (offers(state, "keys")) {
+    html += selectField(state, "keys", "Answer keys", kKeyOrders, "");
+  }
+  if (offers(state, "duplex")) {
+    const bool duplex = valueOf(state, "duplex", "off") == "on";
+    html += "<div class=\"field check\"><input type=\"checkbox\" id=\"duplex\" name=\"duplex\"" +
+            std::string(duplex ? " checked" : "") +
+            "><label for=\"duplex\">Two-sided: each part on a fresh sheet of paper</label></div>";
+  }
+  html += textField(
+      state,
+      {"seed", "Seed (optional)", "empty for a new sheet; the same seed makes the same sheet", ""},
+      true, "");
+  html +=
+      "</fieldset><div class=\"actions\"><button type=\"submit\" id=\"download\">Download PDF"
+      "</button>";
+  if (offers(state, "keys")) {
+    const bool apart = valueOf(state, "keys", "") == "apart";
+    html += "<button type=\"submit\" id=\"download-keys\" formaction=\"/keys.pdf\"" +
+            std::string(apart ? "" : " hidden") + ">Download the keys</button>";
+  }
+  if (state.canPrint) {
+    html +=
+        "<button type=\"submit\" id=\"print\" formaction=\"/print\" formmethod=\"post\">Print"
+        "</button>";
+  }
+  html +=
+      "</div><p id=\"status\" role=\"status\" aria-live=\"polite\"></p>"
+      "<p><a id=\"again\" hidden href=\"/\">Link that makes this sheet again</a></p>"
+      "</div><section class=\"preview\" id=\"preview\" aria-labelledby=\"preview-title\" hidden>"
+      "<h2 id=\"preview-title\">Preview</h2>"
+      "<figure><img id=\"preview-worksheet\" alt=\"First page of the worksheet\">"
+      "<figcaption>Worksheet, first page</figcaption></figure>"
+      "<figure><img id=\"preview-key\" alt=\"First page of the answer key\">"
+      "<figcaption>Answer key</figcaption></figure></section></div></form></main></body></html>\n";
+  return html;
+}
+
+}  // namespace tabulon

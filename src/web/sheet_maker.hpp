@@ -1,0 +1,30 @@
+#pragma once
+// Sheets for the web, made in memory by batch mode's own run: the PDF is byte for byte
+// what `tabulon sheet ... --printer pdf:FILE` writes for the same options and seed, and
+// the preview is the same pages as SVG, one <text> per run of characters at its place.
+
+#include <string>
+
+#include "devices/site_file.hpp"
+#include "shell/options.hpp"
+
+namespace tabulon {
+
+struct MadeSheet {
+  std::string pdf;
+  std::string fileName;      // "sheet-417.pdf", "class-30-sheets.pdf"
+  std::string keys;          // with the keys apart, their own file; else empty
+  std::string keysFileName;  // "sheet-417-keys.pdf", "class-30-sheets-keys.pdf"
+};
+
+// The command's sheets as one PDF, seed given. Throws FatalError as batch mode does (a
+// site file that cannot be read).
+MadeSheet makeSheetPdf(const Options& command, SiteFile& site);
+
+enum class PreviewPart { Worksheet, Key };
+
+// The first page of the first sheet's worksheet or answer key as an SVG picture of the
+// paper, drawn from the same page model and geometry as the PDF.
+std::string previewSvg(const Options& command, SiteFile& site, PreviewPart part);
+
+}  // namespace tabulon

@@ -1,0 +1,169 @@
+#include "web/sheet_request.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+
+#include "shell/one_line.hpp"
+
+namespace tabulon {
+namespace {
+
+constexpr std::string_view kParserPrefix = "tabulon sheet: ";
+
+bool isFlag(const std::string& name) {
+  return name == "large" || name == "duplex";
+}
+
+std::optional<bool> flagValue(const std::string& value) {
+  if (value == "on" || value == "true" || value == "1") return true;
+  if (value == "off" || value == "false" || value == "0") return false;
+  return std::nullopt;
+}
+
+// The parameter a message of the batch parser is about: the first option it names.
+std::string fieldOf(const std::string& message) {
+  std::size_t best = std::string::npos;
+  std::string field;
+  for (const std::string& name : sheetParameterNames()) {
+    const std::size_t at = message.find("--" + name);
+    const std::size_t end = at + name.size() + 2;
+    const bool whole =
+        at != std::string::npos &&
+        (end == message.size() ||
+         !(std::isalnum(static_cast<unsigned char>(message[end])) || message[end] == '-'));
+    if (whole && at < best) {
+      best = at;
+      field = name;
+    }
+  }
+  if (!field.empty()) return field;
+  if (message.find("KIND") != std::string::npos) return "kind";
+  if (message.find("OPERATION") != std::string::npos) return "operation";
+  return "";
+}
+
+}  // namespace
+
+const std::vector<std::string>& sheetParameterNames() {
+  static const std::vector<std::string> names = {
+      "kind",          "operation", "digits", "places", "max-denominator",
+      "max-numerator", "count",     "style",  "large",  "paper",
+      "sheets",        "keys",      "duplex", "seed"};
+  return names;
+}
+
+std::variant<std::vector<std::string>, WebRefusal> batchArguments(const QueryParameters& query) {
+  const auto& names = sheetParameterNames();
+  std::set<std::string> seen;
+  std::string kind;
+  std::string operation;
+  std::vector<std::string> options;
+  for (const auto& [name, value] : query) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      return WebRefusal{400, "unknown parameter '" + name + "'", ""};
+    }
+    if (!seen.insert(name).second) {
+      return WebRefusal{400, name + " given twice", name};
+    }
+    if (name == "kind") {
+      kind = value;
+    } else if (name == "operation") {
+      operation = value;
+    } else if (isFlag(name) && !value.empty()) {
+      const std::optional<bool> on = flagValue(value);
+      if (!on) return WebRefusal{400, name + " takes on or off, not '" + value + "'", name};
+      if (*on) options.push_back("--" + name);
+    } else if (value.empty()) {
+      // A box left empty takes the batch default; an empty seed asks for a new sheet.
+    } else {
+      // One argument, so that a value starting with a dash is never read as an option.
+      options.push_back("--" + name + "=" + value);
+    }
+  }
+  if (kind.empty())
+    return WebRefusal{400, "kind is missing (whole, integer, decimal or fraction)", "kind"};
+  if (operation.empty()) {
+    return WebRefusal{400, "operation is missing (add, subtract, multiply or divide)", "operation"};
+  }
+  std::vector<std::string> arguments = {"sheet"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  // After "--" the kind and operation are only ever the positional words.
+  arguments.insert(arguments.end(), {"--", kind, operation});
+  return arguments;
+}
+
+ParsedCommandLine parseBatchArguments(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"tabulon"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  return parseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+SheetAsk askForSheet(const QueryParameters& query) {
+  SheetAsk ask;
+  auto arguments = batchArguments(query);
+  if (auto* refusal = std::get_if<WebRefusal>(&arguments)) {
+    ask.refusal = *refusal;
+    // What was typed is echoed, so the message stays one line whatever it was.
+    ask.refusal.message = oneLine(ask.refusal.message);
+    return ask;
+  }
+  ask.arguments = std::get<std::vector<std::string>>(std::move(arguments));
+  ParsedCommandLine parsed = parseBatchArguments(ask.arguments);
+  if (!parsed.options || !parsed.options->batch) {
+    std::string message = parsed.error.empty() ? "not a sheet" : parsed.error;
+    if (message.starts_with(kParserPrefix)) message.erase(0, kParserPrefix.size());
+    ask.refusal = WebRefusal{400, message, fieldOf(message)};
+    return ask;
+  }
+  if (parsed.options->batch->sheets > kMostWebSheets) {
+    ask.refusal = WebRefusal{400,
+                             "--sheets takes 1 to " + std::to_string(kMostWebSheets) +
+                                 " from the web page (more with tabulon sheet)",
+                             "sheets"};
+    return ask;
+  }
+  ask.command = std::move(parsed.options);
+  return ask;
+}
+
+bool batchLineTakes(const std::vector<std::string>& options) {
+  std::vector<std::string> arguments = {"sheet"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.insert(arguments.end(), {"--", "whole", "add"});
+  return parseBatchArguments(arguments).options.has_value();
+}
+
+std::string urlEncoded(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~' || c == ',') {
+      out.push_back(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", byte);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string queryWithSeed(const QueryParameters& query, std::uint64_t seed) {
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly about "+" on a literal.
+  std::string out;
+  for (const auto& [name, value] : query) {
+    if (name == "seed") continue;
+    if (!out.empty()) out += '&';
+    out += urlEncoded(name);
+    out += '=';
+    out += urlEncoded(value);
+  }
+  if (!out.empty()) out += '&';
+  out += "seed=";
+  out += std::to_string(seed);
+  return out;
+}
+
+}  // namespace tabulon

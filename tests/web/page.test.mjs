@@ -1,0 +1,320 @@
+// The page as a person uses it, in Debian's chromium: with the keyboard alone, with scripts
+// on and off, and checked by axe-core in each of its states.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const require = createRequire(import.meta.url);
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const here = dirname(fileURLToPath(import.meta.url));
+const work = mkdtempSync(join(tmpdir(), 'tabulon-web-page-'));
+let server;
+let serverLog = '';
+let base;
+let browser;
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    server = spawn(process.env.TABULON, ['serve', '--listen', '127.0.0.1:0'], {
+      cwd: work,
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    const timer = setTimeout(() => reject(new Error('the server did not say its address')), 10000);
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/Tabulon is at (http:\/\/127\.0\.0\.1:\d+)\//);
+      if (found) {
+        clearTimeout(timer);
+        resolve(found[1]);
+      }
+    });
+    server.stderr.on('data', (chunk) => {
+      serverLog += chunk;
+    });
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+}
+
+async function newPage({ scripts = true } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 1000 });
+  if (!scripts) {
+    // The page without its script, as with scripts off; the test's own probes still run.
+    await page.setRequestInterception(true);
+    page.on('request', (request) =>
+      request.url().endsWith('/app.js') ? request.abort() : request.continue(),
+    );
+  }
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' && scripts) page.problems.push(message.text());
+  });
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  return page;
+}
+
+async function axeViolations(page) {
+  // Run through the debugging protocol: the page's own policy allows no script but its own.
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => window.axe.run(document));
+  return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+}
+
+async function settled(page) {
+  // The page checks a moment after a change; wait until the preview shows this state.
+  await page.waitForFunction(
+    () => {
+      const img = document.getElementById('preview-worksheet');
+      const link = document.getElementById('again');
+      return (
+        !link.hidden && img.complete && img.naturalWidth > 0 && img.src.includes(link.search.slice(1))
+      );
+    },
+    { timeout: 5000 },
+  );
+}
+
+function visible(page, selector) {
+  return page.$eval(selector, (el) => !el.closest('[hidden]') && el.offsetParent !== null);
+}
+
+before(async () => {
+  base = await startServer();
+  browser = await puppeteer.launch({
+    executablePath: process.env.TABULON_CHROMIUM || '/usr/bin/chromium',
+    args: [
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      `--user-data-dir=${join(work, 'profile')}`,
+    ],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) {
+    server.removeAllListeners('exit');
+    server.kill('SIGTERM');
+  }
+  rmSync(work, { recursive: true, force: true });
+});
+
+describe('the page with scripts on', () => {
+  test('loads with its controls, a preview and no errors, and axe finds nothing', async () => {
+    const page = await newPage();
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    assert.equal(await page.title(), 'Tabulon: arithmetic worksheets');
+    await settled(page);
+    assert.deepEqual(page.problems, []);
+    assert.deepEqual(await axeViolations(page), []);
+    await page.close();
+  });
+
+  test('the keyboard alone reaches every control', async () => {
+    const page = await newPage();
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    await settled(page);
+    const controls = await page.$$eval('input, select, button, a[href]', (all) =>
+      all.filter((el) => !el.disabled && el.offsetParent !== null).map((el) => el.id),
+    );
+    const reached = new Set();
+    for (let i = 0; i < controls.length + 3; ++i) {
+      await page.keyboard.press('Tab');
+      reached.add(await page.evaluate(() => document.activeElement.id));
+    }
+    for (const id of controls) assert.ok(reached.has(id), `Tab never reaches #${id}`);
+    await page.close();
+  });
+
+  test('choosing fractions shows the fraction questions, and a bad count shows its message', async () => {
+    const page = await newPage();
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    await page.focus('#kind');
+    await page.select('#kind', 'fraction');
+    assert.ok(await visible(page, '#max-denominator'));
+    assert.ok(await visible(page, '#max-numerator'));
+    assert.ok(!(await visible(page, '#digits')));
+    assert.ok(!(await visible(page, '#places')));
+    await settled(page);
+    assert.deepEqual(await axeViolations(page), []);
+
+    await page.click('#count', { clickCount: 3 });
+    await page.keyboard.type('5');
+    await page.waitForFunction(
+      () => document.getElementById('count-error').textContent !== '',
+      { timeout: 5000 },
+    );
+    assert.equal(
+      await page.$eval('#count-error', (el) => el.textContent),
+      '--count takes a multiple of 3 from 3 to 99',
+    );
+    assert.equal(await page.$eval('#count', (el) => el.getAttribute('aria-invalid')), 'true');
+    assert.deepEqual(await axeViolations(page), []);
+    await page.close();
+  });
+
+  test('the preview shows the problems; the download is the batch PDF; its link makes it again', async () => {
+    const page = await newPage();
+    await page.goto(base + '/?kind=whole&operation=multiply&digits=3,2&count=15', {
+      waitUntil: 'networkidle0',
+    });
+    await settled(page);
+    const svg = await page.$eval('#preview-worksheet', (img) => fetch(img.src).then((r) => r.text()));
+    assert.match(svg, /MATH WORKSHEET - WHOLE NUMBER MULTIPLICATION/);
+    assert.match(svg, />1\.\s+\d+ .*12\.\s+\d+/);
+    const keySvg = await page.$eval('#preview-key', (img) => fetch(img.src).then((r) => r.text()));
+    assert.match(keySvg, /ANSWER KEY/);
+
+    const link = await page.$eval('#again', (a) => a.href);
+    const seed = new URL(link).searchParams.get('seed');
+    assert.match(seed, /^\d+$/);
+    const downloads = join(work, 'downloads');
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.click('#download');
+    let names = [];
+    for (let i = 0; i < 100 && !names.some((n) => n.endsWith('.pdf')); ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      try {
+        names = readdirSync(downloads);
+      } catch {}
+    }
+    const name = names.find((n) => n.endsWith('.pdf'));
+    assert.match(name, /^sheet-\d+\.pdf$/);
+    const downloaded = readFileSync(join(downloads, name));
+
+    const batchPdf = join(work, 'batch.pdf');
+    execFileSync(process.env.TABULON, [
+      'sheet', 'whole', 'multiply', '--digits', '3,2', '--count', '15', '--seed', seed,
+      '--printer', `pdf:${batchPdf}`,
+    ], { cwd: work });
+    assert.ok(downloaded.equals(readFileSync(batchPdf)), 'the download differs from batch mode');
+
+    const again = await page.evaluate(
+      (href) => fetch(href).then((r) => r.arrayBuffer()).then((b) => Array.from(new Uint8Array(b))),
+      link,
+    );
+    assert.ok(downloaded.equals(Buffer.from(again)), 'the link makes another sheet');
+    await page.screenshot({ path: join(work, 'page.png') });
+    if (process.env.TABULON_SCREENSHOT) await page.screenshot({ path: process.env.TABULON_SCREENSHOT });
+    await page.close();
+  });
+});
+
+describe('the page with the arrangements of batch mode', () => {
+  test('offers the classroom style, large print, the keys and two sides; previews and downloads as batch', async () => {
+    const page = await newPage();
+    await page.goto(base + '/?kind=integer&operation=subtract&count=12', { waitUntil: 'networkidle0' });
+    await settled(page);
+    for (const id of ['#style', '#keys', '#duplex']) assert.ok(await visible(page, id), id);
+    assert.ok(!(await visible(page, '#large')), 'large print is for the classroom page');
+    assert.ok(!(await visible(page, '#download-keys')));
+    await page.select('#style', 'classroom');
+    assert.ok(await visible(page, '#large'));
+    await page.click('#large');
+    await page.select('#keys', 'apart');
+    assert.ok(await visible(page, '#download-keys'));
+    await page.click('#duplex');
+    await page.waitForFunction(
+      () => document.getElementById('again').search.includes('keys=apart') &&
+        document.getElementById('again').search.includes('large=on') &&
+        document.getElementById('again').search.includes('duplex=on'),
+      { timeout: 5000 },
+    );
+    await settled(page);
+    const svg = await page.$eval('#preview-worksheet', (img) => fetch(img.src).then((r) => r.text()));
+    assert.match(svg, />Subtraction of integers</);
+    assert.match(svg, /<line /);
+    const keySvg = await page.$eval('#preview-key', (img) => fetch(img.src).then((r) => r.text()));
+    assert.match(keySvg, />Answer key</);
+    assert.deepEqual(await axeViolations(page), []);
+    assert.deepEqual(page.problems, []);
+
+    const link = new URL(await page.$eval('#again', (a) => a.href));
+    const bytes = (path) =>
+      page.evaluate(
+        (href) => fetch(href).then((r) => r.arrayBuffer()).then((b) => Array.from(new Uint8Array(b))),
+        path + link.search,
+      );
+    const sheets = Buffer.from(await bytes('/sheet.pdf'));
+    const keys = Buffer.from(await bytes('/keys.pdf'));
+    const folder = join(work, 'classroom');
+    execFileSync('mkdir', ['-p', folder]);
+    execFileSync(process.env.TABULON, [
+      'sheet', 'integer', 'subtract', '--count', '12', '--style', 'classroom', '--large',
+      '--keys', 'apart', '--duplex', '--seed', link.searchParams.get('seed'),
+      '--printer', 'pdf:sheet.pdf',
+    ], { cwd: folder });
+    assert.ok(sheets.equals(readFileSync(join(folder, 'sheet.pdf'))), 'the sheets differ from batch mode');
+    assert.ok(keys.equals(readFileSync(join(folder, 'sheet-keys.pdf'))), 'the keys differ from batch mode');
+    await page.screenshot({ path: join(work, 'classroom.png') });
+    if (process.env.TABULON_SCREENSHOT_CLASSROOM) {
+      await page.screenshot({ path: process.env.TABULON_SCREENSHOT_CLASSROOM });
+    }
+    await page.close();
+  });
+});
+
+describe('the page with scripts off', () => {
+  test('shows a kind\'s questions on request and a refused value beside its field', async () => {
+    const page = await newPage({ scripts: false });
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    assert.ok(await visible(page, '#show-questions'));
+    assert.deepEqual(await axeViolations(page), []);
+    await page.select('#kind', 'fraction');
+    await Promise.all([page.waitForNavigation(), page.click('#show-questions')]);
+    assert.ok(await visible(page, '#max-denominator'));
+    assert.ok(!(await visible(page, '#digits')));
+    await page.click('#max-denominator', { clickCount: 3 });
+    await page.keyboard.type('60');
+    const [response] = await Promise.all([page.waitForNavigation(), page.click('#download')]);
+    assert.equal(response.status(), 400);
+    assert.equal(
+      await page.$eval('#max-denominator-error', (el) => el.textContent),
+      '--max-denominator takes 10 to 50',
+    );
+    assert.equal(await page.$eval('#max-denominator', (el) => el.value), '60');
+    assert.deepEqual(await axeViolations(page), []);
+    await page.close();
+  });
+});
+
+describe('the server', () => {
+  test('logs a line a request without the values typed, and ends within a second of SIGTERM', async () => {
+    await fetch(base + '/sheet.pdf?kind=whole&operation=add&count=6&seed=987654321');
+    // The line is written once the answer is sent.
+    const logged = ' GET /sheet.pdf?count&kind&operation&seed 200 ';
+    for (let i = 0; i < 40 && !serverLog.includes(logged); ++i) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const lines = serverLog.trim().split('\n');
+    assert.ok(lines.length > 5);
+    for (const line of lines) {
+      assert.match(line, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ (GET|POST) \/[^ ]* \d{3} \d+\.\d ms$/);
+    }
+    assert.ok(lines.some((l) => l.includes(logged)), serverLog);
+    assert.ok(!serverLog.includes('987654321'), 'a typed value is in the log');
+
+    server.removeAllListeners('exit');
+    const exited = new Promise((resolve) => server.once('exit', (code) => resolve(code)));
+    const start = Date.now();
+    server.kill('SIGTERM');
+    assert.equal(await exited, 0);
+    assert.ok(Date.now() - start < 1000, `took ${Date.now() - start} ms to end`);
+    server = null;
+  });
+});
