@@ -151,7 +151,6 @@ std::string urlEncoded(std::string_view text) {
 }
 
 std::string queryWithSeed(const QueryParameters& query, std::uint64_t seed) {
-  // Appended piece by piece: GCC 12 at -O3 warns wrongly about "+" on a literal.
   std::string out;
   for (const auto& [name, value] : query) {
     if (name == "seed") continue;

@@ -88,13 +88,7 @@ std::string wholeText(double value) {
 }
 
 std::string bracketText(const AnswerRange& range) {
-  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on the chain of +.
-  std::string text = "(";
-  text += wholeText(range.lowest);
-  text += " - ";
-  text += wholeText(range.highest);
-  text += ")";
-  return text;
+  return "(" + wholeText(range.lowest) + " - " + wholeText(range.highest) + ")";
 }
 
 }  // namespace tabulon

@@ -173,7 +173,8 @@ case_stalled_past_bound() {
   expect_kept_sheet "$kept" "$sheet"
 }
 
-case_stalled_at_terminal() {
+# One sheet (seed 5) printed at the terminal to lp:paper through the stalling service.
+stalled_at_terminal_job() {
   local dir=$root/$run
   start_stalling_service
   start_in_terminal "$run" "$dir" --in "$dir/work" env CUPS_SERVER="$service" LC_ALL= \
@@ -181,6 +182,11 @@ case_stalled_at_terminal() {
   to_printer_prompt
   keys Space
   wait_until "the program to wait on the service" test -s "$dir/service/stalled"
+}
+
+case_stalled_at_terminal() {
+  local dir=$root/$run
+  stalled_at_terminal_job
   kill -TERM "$(cat "$dir/pid")"
   local got
   got=$(terminal_status "$dir")
@@ -199,12 +205,7 @@ case_stalled_at_terminal() {
 # it as a key then, so it ends the wait as the interrupt it is.
 case_break_key_while_stalled_at_terminal() {
   local dir=$root/$run
-  start_stalling_service
-  start_in_terminal "$run" "$dir" --in "$dir/work" env CUPS_SERVER="$service" LC_ALL= \
-    LANG=C.UTF-8 TERM=xterm-256color "$program" --seed 5 --printer lp:paper
-  to_printer_prompt
-  keys Space
-  wait_until "the program to wait on the service" test -s "$dir/service/stalled"
+  stalled_at_terminal_job
   local sent took got
   sent=$(now_ms)
   keys C-c
