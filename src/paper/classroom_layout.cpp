@@ -1,7 +1,9 @@
 #include "paper/classroom_layout.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "paper/win_ansi.hpp"
 
@@ -115,8 +117,22 @@ std::string operatorText(ProblemOperator op) {
   return "+";
 }
 
-double operatorWidth(double size) {
-  return textWidth(Face::Regular, size, "+");
+// Helvetica's × and ÷ are drawn smaller than its digits; set a size larger they stand as tall
+// as a digit's x-height, centred where + and − are.
+constexpr double kBigOperator = 1.25;
+
+double operatorSize(ProblemOperator op, double size) {
+  return op == ProblemOperator::Times || op == ProblemOperator::Divide ? kBigOperator * size : size;
+}
+
+double operatorWidth(ProblemOperator op, double size) {
+  return textWidth(Face::Regular, operatorSize(op, size), "+");
+}
+
+void putOperator(ClassroomPage& page, ProblemOperator op, double size, double x, double baseline) {
+  const double drawn = operatorSize(op, size);
+  // The glyphs' middle stands at a quarter of their size over the baseline.
+  put(page, operatorFace(op), drawn, x, baseline + 0.25 * (drawn - size), operatorText(op));
 }
 
 int digitCount(const std::string& number) {
@@ -130,16 +146,19 @@ double tailWidth(double size, const std::string& number) {
   return point == std::string::npos ? 0 : textWidth(Face::Regular, size, number.substr(point));
 }
 
-// "R 1,298": the key writes a remainder in plain digits, the page groups them as it groups
-// every other number.
+// "R 1298": a remainder as pupils write it after their quotient, in plain digits as the
+// quotient is; an exact quotient has none.
 std::string remainderText(const std::string& remainder) {
-  if (remainder.find_first_not_of("0123456789") != std::string::npos) return "R " + remainder;
-  std::string grouped;
-  for (std::size_t at = 0; at < remainder.size(); ++at) {
-    if (at > 0 && (remainder.size() - at) % 3 == 0) grouped += ',';
-    grouped += remainder[at];
+  return remainder.empty() || remainder == "0" ? std::string() : "R " + remainder;
+}
+
+// Pupils write the quotient digit over digit above the dividend: no separators under the bar.
+std::string ungrouped(const std::string& number) {
+  std::string digits;
+  for (char c : number) {
+    if (c != ',') digits += c;
   }
-  return "R " + grouped;
+  return digits;
 }
 
 std::string label(std::size_t index) {
@@ -170,11 +189,56 @@ Measures measure(const SheetContent& content, const ClassroomOptions& options) {
   return m;
 }
 
-// One problem drawn with its top left corner at (x, y).
+// One problem drawn from the top left corner (x, y) of its slot. Above what is printed
+// (from `top` down to `bottom`) a pupil writes carried digits or the quotient; below it the
+// working, as much of it as `workRoom` of the problem says.
 struct Cell {
   double width = 0;
-  double height = 0;
+  double top = 0;     // from the slot's top to the highest printed mark
+  double bottom = 0;  // from the slot's top to the lowest printed mark
 };
+
+// A line of a pupil's working (a product, a difference, a partial product), as high as a
+// ruled line for a child's handwriting: it does not grow with large print.
+constexpr double kWorkLine = 20;
+
+int significantDigits(const std::string& number) {
+  int digits = 0;
+  for (char c : number) {
+    if (c >= '1' && c <= '9')
+      ++digits;
+    else if (c == '0' && digits > 0)
+      ++digits;
+  }
+  return std::max(digits, 1);
+}
+
+// The room a problem's working takes under what is printed.
+double workRoom(const ProblemContent& p, double n) {
+  switch (p.layout) {
+    case ProblemLayout::Stacked: {
+      // A long multiplication writes one partial product a digit of the multiplier, then
+      // their sum; anything else one answer line.
+      const int multiplier = digitCount(p.second.text);
+      const int lines = p.op == ProblemOperator::Times && multiplier > 1 ? multiplier + 1 : 1;
+      return lines * kWorkLine + 0.25 * n;
+    }
+    case ProblemLayout::LongDivision:
+      // A product and a difference for each digit of the quotient, written small and close:
+      // a line a digit, two at least.
+      return std::max(significantDigits(p.answer.text), 2) * kWorkLine;
+    case ProblemLayout::Fraction:
+      // The same two fractions again over a common denominator.
+      return 2.6 * n;
+  }
+  return kWorkLine;
+}
+
+// A negative number after an operator is bracketed: 5 − (−5). The brackets hang outside
+// the column of digits, so digits stay under digits.
+double bracketWidth(double size) {
+  return textWidth(Face::Regular, size, "(");
+}
 
 // ---- Stacked numbers: right-aligned, the operator apart, a rule, room for the answer ----
 
@@ -182,43 +246,44 @@ struct Stacked {
   bool alignPoints = false;
   double tail = 0;         // widest part from the decimal point
   double numberRight = 0;  // from the cell's left edge
-  int workRows = 1;        // rows under the rule
   double ruleLeft = 0;     // from the cell's left edge
+  double ruleRight = 0;    // past a closing bracket
 };
+
+constexpr double kStackedFirst = 1.5;  // baseline of the top number, of the numeral size
 
 Cell stackedCell(const SheetContent& content, const Measures& m, Stacked& s) {
   const double n = m.numeral;
   double operandHead = 0, answerHead = 0;
-  int secondDigits = 0;
+  bool bracketed = false;
   for (const ProblemContent& p : content.problems) {
     s.alignPoints = p.op == ProblemOperator::Plus || p.op == ProblemOperator::Minus;
     for (const std::string* number : {&p.first.text, &p.second.text, &p.answer.text}) {
       const double tail = s.alignPoints ? tailWidth(n, *number) : 0;
       s.tail = std::max(s.tail, tail);
       double& widest = number == &p.answer.text ? answerHead : operandHead;
-      widest = std::max(widest, numberWidth(n, *number) - tail);
+      const double opening = number == &p.second.text && negative(*number) ? bracketWidth(n) : 0;
+      widest = std::max(widest, numberWidth(n, *number) + opening - tail);
     }
-    secondDigits = std::max(secondDigits, digitCount(p.second.text));
+    bracketed = bracketed || negative(p.second.text);
   }
-  const bool times =
-      !content.problems.empty() && content.problems.front().op == ProblemOperator::Times;
-  // A long multiplication writes one partial product a digit, then their sum.
-  s.workRows = times && secondDigits > 1 ? secondDigits + 1 : 1;
+  const ProblemOperator op =
+      content.problems.empty() ? ProblemOperator::Plus : content.problems.front().op;
   // The numbers stand close to their problem number; a product wider than them is written
   // under the rule, which reaches left past the operator, under the problem number, for it.
   const double head =
-      std::max(m.labelWidth + operatorWidth(n) + 0.6 * n + operandHead, answerHead + 0.2 * n);
+      std::max(m.labelWidth + operatorWidth(op, n) + 0.6 * n + operandHead, answerHead + 0.2 * n);
   s.numberRight = head + s.tail;
   s.ruleLeft = std::min(m.labelWidth, head - answerHead - 0.2 * n);
-  // Partial products are written smaller than the printed numbers: their rows are closer.
-  return {s.numberRight,
-          0.6 * n + 0.9 * n + 1.3 * n + 0.45 * n + 1.35 * n + (s.workRows - 1) * 1.1 * n};
+  s.ruleRight = s.numberRight + (bracketed ? bracketWidth(n) : 0);
+  return {s.ruleRight, kStackedFirst * n - kAscent * n,
+          (kStackedFirst + 1.75) * n + kRuleWidth / 2};
 }
 
 void drawStacked(ClassroomPage& page, const Measures& m, const Stacked& s, const ProblemContent& p,
                  std::size_t index, double x, double y) {
   const double n = m.numeral;
-  const double first = y + 0.6 * n + 0.9 * n;  // room for carried digits above
+  const double first = y + kStackedFirst * n;  // room for carried digits above
   const double second = first + 1.3 * n;
   const double right = x + s.numberRight;
   const auto padded = [&](const std::string& number) {
@@ -226,10 +291,17 @@ void drawStacked(ClassroomPage& page, const Measures& m, const Stacked& s, const
   };
   put(page, Face::Bold, m.labelSize, x, first, label(index));
   putNumberRight(page, n, padded(p.first.text), first, p.first.text);
-  const double opLeft = x + m.labelWidth;
-  put(page, operatorFace(p.op), n, opLeft, second, operatorText(p.op));
-  putNumberRight(page, n, padded(p.second.text), second, p.second.text);
-  line(page, x + s.ruleLeft, second + 0.45 * n, right, second + 0.45 * n, kRuleWidth);
+  putOperator(page, p.op, n, x + m.labelWidth, second);
+  const double secondRight = padded(p.second.text);
+  if (negative(p.second.text)) {
+    const double left = secondRight - numberWidth(n, p.second.text);
+    put(page, Face::Regular, n, left - bracketWidth(n), second, "(");
+    putNumber(page, n, left, second, p.second.text);
+    put(page, Face::Regular, n, secondRight, second, ")");
+  } else {
+    putNumberRight(page, n, secondRight, second, p.second.text);
+  }
+  line(page, x + s.ruleLeft, second + 0.45 * n, x + s.ruleRight, second + 0.45 * n, kRuleWidth);
 }
 
 // ---- Long division: the divisor, a bracket joined to the bar, the dividend under it ----
@@ -239,41 +311,40 @@ struct Division {
   double bracket = 0;
   double dividendLeft = 0;
   double barRight = 0;
-  int workRows = 2;
 };
 
 constexpr double kBracketBulge = 0.28;  // of the numeral size
+constexpr double kDivisionBar = 1.25;   // the quotient is written above it
 
 Cell divisionCell(const SheetContent& content, const Measures& m, Division& d) {
   const double n = m.numeral;
   double divisor = 0, room = 0;
-  int quotientDigits = 1;
   for (const ProblemContent& p : content.problems) {
     divisor = std::max(divisor, numberWidth(n, p.second.text));
+    // The quotient stands over the dividend; a remainder follows it past the bar's end.
     const double remainder =
-        p.remainder.empty() ? 0 : textWidth(Face::Regular, n, " " + remainderText(p.remainder));
-    room =
-        std::max({room, numberWidth(n, p.first.text), numberWidth(n, p.answer.text) + remainder});
-    quotientDigits = std::max(quotientDigits, digitCount(p.answer.text));
+        p.remainder.empty()
+            ? 0
+            : textWidth(Face::Regular, n, " " + remainderText(p.remainder)) - 0.3 * n;
+    room = std::max({room, numberWidth(n, ungrouped(p.first.text)),
+                     numberWidth(n, ungrouped(p.answer.text)) + remainder});
   }
-  // Each digit of the quotient takes a product and a difference; past two and a half steps
-  // the page would hold too few problems, and pupils write smaller anyway.
-  d.workRows = std::clamp(2 * quotientDigits, 2, 5);
   d.divisorRight = m.labelWidth + divisor;
-  d.bracket = d.divisorRight + 0.3 * n;
+  // Clear of a divisor's last digit, where the bracket bulges towards it.
+  d.bracket = d.divisorRight + 0.4 * n;
   d.dividendLeft = d.bracket + (kBracketBulge + 0.3) * n;
   d.barRight = d.dividendLeft + room + 0.3 * n;
-  return {d.barRight, 0.9 * n + 0.35 * n + 1.2 * n + 0.3 * n + d.workRows * 1.1 * n};
+  return {d.barRight, kDivisionBar * n - kRuleWidth / 2, (kDivisionBar + 1.5) * n + kRuleWidth / 2};
 }
 
 void drawDivision(ClassroomPage& page, const Measures& m, const Division& d,
                   const ProblemContent& p, std::size_t index, double x, double y) {
   const double n = m.numeral;
-  const double bar = y + 0.9 * n + 0.35 * n;  // the quotient is written above it
+  const double bar = y + kDivisionBar * n;
   const double dividend = bar + 1.2 * n;
   put(page, Face::Bold, m.labelSize, x, dividend, label(index));
   putNumberRight(page, n, x + d.divisorRight, dividend, p.second.text);
-  putNumber(page, n, x + d.dividendLeft, dividend, p.first.text);
+  putNumber(page, n, x + d.dividendLeft, dividend, ungrouped(p.first.text));
   line(page, x + d.bracket, bar, x + d.barRight, bar, kRuleWidth);
   // The bracket curves down from the bar's left end, drawn as short straight pieces.
   const double depth = dividend + 0.3 * n - bar;
@@ -307,13 +378,14 @@ Cell fractionCell(const SheetContent& content, const Measures& m, Fractions& f) 
     answer =
         std::max({answer, numberWidth(n, p.answer.text), numberWidth(n, p.answer.denominator)});
   }
+  const ProblemOperator op =
+      content.problems.empty() ? ProblemOperator::Plus : content.problems.front().op;
   f.bar = widest + 0.4 * n;
-  f.secondLeft = m.labelWidth + f.bar + 0.35 * n + operatorWidth(n) + 0.35 * n;
+  f.secondLeft = m.labelWidth + f.bar + 0.35 * n + operatorWidth(op, n) + 0.35 * n;
   f.equalsLeft = f.secondLeft + f.bar + 0.35 * n;
   const double width = f.equalsLeft + textWidth(Face::Regular, n, "=") + 0.35 * n +
                        std::max(answer + 0.3 * n, 1.8 * n);
-  // Below the problem, room for the same two fractions over a common denominator.
-  return {width, 0.9 * n + 0.3 * n + 1.0 * n + 0.3 * n + 2.6 * n};
+  return {width, 0.9 * n - kAscent * n, 2.2 * n + kDescent * n};
 }
 
 void putFraction(ClassroomPage& page, double size, double left, double width, double numerator,
@@ -331,7 +403,7 @@ void drawFraction(ClassroomPage& page, const Measures& m, const Fractions& f,
   const double middle = numerator + 0.3 * n + 0.3 * n;  // baseline that centres + and = on the bars
   put(page, Face::Bold, m.labelSize, x, middle, label(index));
   putFraction(page, n, x + m.labelWidth, f.bar, numerator, p.first);
-  put(page, operatorFace(p.op), n, x + m.labelWidth + f.bar + 0.35 * n, middle, operatorText(p.op));
+  putOperator(page, p.op, n, x + m.labelWidth + f.bar + 0.35 * n, middle);
   putFraction(page, n, x + f.secondLeft, f.bar, numerator, p.second);
   put(page, Face::Regular, n, x + f.equalsLeft, middle, "=");
 }
@@ -346,16 +418,121 @@ std::string pageOf(int page, int pages) {
   return "page " + std::to_string(page) + " of " + std::to_string(pages);
 }
 
-// The first worksheet page: site, title, settings, sheet number, Name and Date to write on.
-double firstHeader(ClassroomPage& page, const SheetContent& content, const Measures& m) {
+// What the pupil is asked to do, under the title: the kind of number shows in the problems
+// themselves (signs, points, fraction bars, remainders).
+std::string instructions(const SheetContent& content) {
+  if (content.problems.empty()) return {};
+  const ProblemContent& first = content.problems.front();
+  const auto any = [&](auto&& test) {
+    return std::any_of(content.problems.begin(), content.problems.end(), test);
+  };
+  const bool points = any([](const ProblemContent& p) {
+    return p.first.text.find('.') != std::string::npos ||
+           p.second.text.find('.') != std::string::npos;
+  });
+  const bool signs = any([](const ProblemContent& p) {
+    return negative(p.first.text) || negative(p.second.text) || negative(p.answer.text);
+  });
+  switch (first.layout) {
+    case ProblemLayout::Fraction:
+      return "Write each answer in lowest terms.";
+    case ProblemLayout::LongDivision: {
+      if (!points) {
+        return signs ? "Write the remainder after R. A remainder is never negative."
+                     : "Write the remainder after R.";
+      }
+      std::size_t places = 0;
+      for (const ProblemContent& p : content.problems) {
+        const auto point = p.answer.text.find('.');
+        if (point != std::string::npos) places = std::max(places, p.answer.text.size() - point - 1);
+      }
+      return places == 0 ? "Give each quotient as a whole number."
+                         : "Give each quotient to " + std::to_string(places) + " decimal place" +
+                               (places == 1 ? "." : "s.");
+    }
+    case ProblemLayout::Stacked:
+      break;
+  }
+  const std::string mind = signs ? " Mind the signs." : "";
+  switch (first.op) {
+    case ProblemOperator::Plus:
+      return (points ? "Add. Keep the decimal points under each other." : "Add.") + mind;
+    case ProblemOperator::Minus:
+      return (points ? "Subtract. Keep the decimal points under each other."
+                     : "Subtract the bottom number from the top number.") +
+             mind;
+    case ProblemOperator::Times:
+      return (points ? "Multiply, then count the decimal places to place the point."
+                     : "Multiply.") +
+             mind;
+    case ProblemOperator::Divide:
+      break;
+  }
+  return {};
+}
+
+// How sure the sheet may be of its digit counts. The draw gives numbers below the power of
+// ten, so a "4-digit" number may have fewer digits: until a sheet can ask for exactly that
+// many, its settings say "up to". This is the one place where that word is chosen.
+constexpr const char* kDigitsQualifier = "up to";
+
+std::string digitsText(int digits) {
+  return std::string(kDigitsQualifier) + " " + std::to_string(digits) +
+         (digits == 1 ? " digit" : " digits");
+}
+
+// The sheet's settings as a teacher says them: "Up to 4 digits divided by up to 2 digits,
+// 2 decimal places, 99 problems". Settings in any other form are shown as they are.
+std::string teacherSettings(const SheetContent& content) {
+  const std::string& text = content.settings;
+  int places = -1, firstDigits = 0, secondDigits = 0, count = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%d decimal places, %d and %d digits, %d problems%n", &places,
+                  &firstDigits, &secondDigits, &count, &used) != 4) {
+    places = -1;
+    used = 0;
+    if (std::sscanf(text.c_str(), "%d and %d digits, %d problems%n", &firstDigits, &secondDigits,
+                    &count, &used) != 3) {
+      used = 0;
+    }
+  }
+  if (used == 0 || static_cast<std::size_t>(used) != text.size()) {
+    if (text.empty()) return text;
+    std::string plain = text;
+    plain[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(plain[0])));
+    return plain;
+  }
+  const ProblemOperator op =
+      content.problems.empty() ? ProblemOperator::Plus : content.problems.front().op;
+  const std::string joint = op == ProblemOperator::Times    ? " times "
+                            : op == ProblemOperator::Divide ? " divided by "
+                                                            : " and ";
+  std::string words = digitsText(firstDigits) + joint + digitsText(secondDigits);
+  if (places >= 0) {
+    words += " before the point, " + std::to_string(places) + " after it";
+  }
+  words += ", " + std::to_string(count) + (count == 1 ? " problem" : " problems");
+  words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+  return words;
+}
+
+constexpr double kFirstHeader = 126;  // below the first page's header, from the margin
+constexpr double kLaterHeader = 30;
+
+// The first worksheet page: site, title, what to do, settings, sheet number and page, Name
+// and Date to write on.
+double firstHeader(ClassroomPage& page, const SheetContent& content, const Measures& m, int pages) {
   const double top = kMarginPt;
   if (!content.siteText.empty())
     put(page, Face::Regular, 10, m.areaLeft, top + 9, content.siteText);
   putRight(page, Face::Bold, 16, m.areaRight, top + 12, sheetLabel(content));
+  if (pages > 1) putRight(page, Face::Regular, 10, m.areaRight, top + 28, pageOf(1, pages));
   put(page, Face::Bold, 20, m.areaLeft, top + 40, content.title);
-  if (!content.settings.empty())
-    put(page, Face::Regular, 10, m.areaLeft, top + 56, content.settings);
-  const double write = top + 86;
+  const std::string todo = instructions(content);
+  if (!todo.empty()) put(page, Face::Regular, 13, m.areaLeft, top + 60, todo);
+  const std::string settings = teacherSettings(content);
+  if (!settings.empty()) put(page, Face::Regular, 9, m.areaLeft, top + 76, settings);
+  const double write = top + 100;
   const double split = m.areaLeft + 0.62 * (m.areaRight - m.areaLeft);
   put(page, Face::Regular, 12, m.areaLeft, write, "Name");
   line(page, m.areaLeft + textWidth(Face::Regular, 12, "Name") + 6, write + 3, split - 18,
@@ -363,40 +540,70 @@ double firstHeader(ClassroomPage& page, const SheetContent& content, const Measu
   put(page, Face::Regular, 12, split, write, "Date");
   line(page, split + textWidth(Face::Regular, 12, "Date") + 6, write + 3, m.areaRight, write + 3,
        kHairline);
-  line(page, m.areaLeft, top + 100, m.areaRight, top + 100, kHairline);
-  return top + 112;
+  line(page, m.areaLeft, top + 114, m.areaRight, top + 114, kHairline);
+  return top + kFirstHeader;
 }
 
 // Every later page: which sheet, which page.
-double shortHeader(ClassroomPage& page, const SheetContent& content, const Measures& m,
-                   const std::string& left, const std::string& right) {
+double shortHeader(ClassroomPage& page, const Measures& m, const std::string& left,
+                   const std::string& right) {
   const double top = kMarginPt;
   put(page, Face::Bold, 11, m.areaLeft, top + 10, left);
   putRight(page, Face::Regular, 10, m.areaRight, top + 10, right);
-  (void)content;
   line(page, m.areaLeft, top + 16, m.areaRight, top + 16, kHairline);
-  return top + 30;
+  return top + kLaterHeader;
 }
 
 // ---- Pages of problems ----
 
-// How many rows each page takes: as few pages as the rows need, the rows spread evenly over
-// them, so that no last page holds a lone row.
-std::vector<int> spreadRows(int rows, int firstCapacity, int capacity) {
-  int pages = 1;
-  for (int room = firstCapacity; room < rows; room += capacity) ++pages;
-  std::vector<int> perPage;
-  for (int left = rows, page = 0; page < pages; ++page) {
-    const int cap = page == 0 ? firstCapacity : capacity;
-    const int share = std::min(cap, (left + (pages - page) - 1) / (pages - page));
-    perPage.push_back(share);
-    left -= share;
-  }
-  return perPage;
-}
-
 int fitting(double room, double item, double gap) {
   return std::max(1, static_cast<int>(std::floor((room + gap) / (item + gap))));
+}
+
+// Rows of problems go down a page with the same room after each, the last one included, so
+// every row gets as much room to work as every other; a page holds as many rows as leave
+// each of them the room its own problems need (and the next row its carries or quotient).
+struct RowFit {
+  const Cell& cell;
+  const std::vector<double>& needs;  // each row's working room
+  double bottom = 0;                 // of the area
+
+  // The room after each of rows [first, first + count) when they start at `top`.
+  double room(double top, std::size_t count) const {
+    const auto k = static_cast<double>(count);
+    return (bottom - top - k * cell.bottom + (k - 1) * cell.top) / k;
+  }
+  bool fits(double top, std::size_t first, std::size_t count) const {
+    const double most = *std::max_element(needs.begin() + static_cast<long>(first),
+                                          needs.begin() + static_cast<long>(first + count));
+    return room(top, count) >= most + cell.top;
+  }
+  // The most rows from `first` on that fit, at least one.
+  std::size_t most(double top, std::size_t first) const {
+    std::size_t count = 1;
+    while (first + count < needs.size() && fits(top, first, count + 1)) ++count;
+    return count;
+  }
+};
+
+// How many rows each page takes: as few pages as the rows need, shared evenly between them
+// where they fit, so that no last page holds a lone row.
+std::vector<std::size_t> pageRows(const RowFit& fit, double firstTop, double laterTop) {
+  const std::size_t rows = fit.needs.size();
+  std::vector<std::size_t> greedy;
+  for (std::size_t next = 0; next < rows;) {
+    greedy.push_back(fit.most(greedy.empty() ? firstTop : laterTop, next));
+    next += greedy.back();
+  }
+  std::vector<std::size_t> even;
+  std::size_t next = 0;
+  for (std::size_t page = 0; page < greedy.size() && next < rows; ++page) {
+    const std::size_t left = greedy.size() - page;
+    const std::size_t share = (rows - next + left - 1) / left;
+    even.push_back(std::min(share, fit.most(page == 0 ? firstTop : laterTop, next)));
+    next += even.back();
+  }
+  return next == rows ? even : greedy;
 }
 
 void layOutProblems(ClassroomBook& book, const SheetContent& content,
@@ -409,38 +616,42 @@ void layOutProblems(ClassroomBook& book, const SheetContent& content,
   const Cell cell = layout == ProblemLayout::Stacked        ? stackedCell(content, m, stacked)
                     : layout == ProblemLayout::LongDivision ? divisionCell(content, m, division)
                                                             : fractionCell(content, m, fractions);
-  const double colGap = 1.0 * m.numeral;
-  const double rowGap = 0.5 * m.numeral;
+  // Columns spread over the width, so this is the least gap, between the widest problems only;
+  // it lets A4's narrower page hold as many columns as Letter's.
+  const double colGap = 0.3 * m.numeral;
   const double areaWidth = m.areaRight - m.areaLeft;
   const int count = static_cast<int>(content.problems.size());
   const int widest = std::clamp(fitting(areaWidth, cell.width, colGap), 1,
-                                std::max(1, std::min(count, options.large ? 3 : 5)));
+                                std::max(1, std::min(count, options.large ? 4 : 5)));
   // As few columns as give the same number of rows, so the last row is as full as the others
   // can make it: twelve problems in rows of four, not five, five and two.
   const int rows = std::max(1, (count + widest - 1) / widest);
   const int cols = std::max(1, (count + rows - 1) / rows);
-  const double firstTop = kMarginPt + 112;
-  const double laterTop = kMarginPt + 30;
-  const std::vector<int> perPage =
-      spreadRows(rows, fitting(m.areaBottom - firstTop, cell.height, rowGap),
-                 fitting(m.areaBottom - laterTop, cell.height, rowGap));
+  std::vector<double> needs(static_cast<std::size_t>(rows), 0.0);
+  for (std::size_t k = 0; k < content.problems.size(); ++k) {
+    double& need = needs[k / static_cast<std::size_t>(cols)];
+    need = std::max(need, workRoom(content.problems[k], m.numeral));
+  }
+  const RowFit fit{cell, needs, m.areaBottom};
+  const double firstTop = kMarginPt + kFirstHeader;
+  const double laterTop = kMarginPt + kLaterHeader;
+  const std::vector<std::size_t> perPage = pageRows(fit, firstTop, laterTop);
   const int pages = static_cast<int>(perPage.size());
   const double colStep = cols > 1 ? std::max(0.0, (areaWidth - cell.width) / (cols - 1)) : 0;
   std::size_t next = 0;
   for (int number = 0; number < pages; ++number) {
     ClassroomPage page;
-    const double top =
-        number == 0 ? firstHeader(page, content, m)
-                    : shortHeader(page, content, m, sheetLabel(content) + "  " + content.title,
-                                  pageOf(number + 1, pages));
-    const int pageRows = perPage[static_cast<std::size_t>(number)];
-    // Rows spread down the page, but not so far apart that they stop reading as one sheet.
-    const double spread = pageRows > 1 ? (m.areaBottom - top - cell.height) / (pageRows - 1) : 0;
-    const double rowStep = std::min(spread, 1.8 * (cell.height + rowGap));
-    for (int row = 0; row < pageRows; ++row) {
+    const double top = number == 0
+                           ? firstHeader(page, content, m, pages)
+                           : shortHeader(page, m, sheetLabel(content) + "  " + content.title,
+                                         pageOf(number + 1, pages));
+    const std::size_t pageRows = perPage[static_cast<std::size_t>(number)];
+    // The page's spare height shared out: the same room after every row.
+    const double rowStep = cell.bottom - cell.top + fit.room(top, pageRows);
+    for (std::size_t row = 0; row < pageRows; ++row) {
       for (int col = 0; col < cols && next < content.problems.size(); ++col, ++next) {
         const double x = m.areaLeft + col * colStep;
-        const double y = top + row * rowStep;
+        const double y = top + static_cast<double>(row) * rowStep;
         const ProblemContent& p = content.problems[next];
         switch (layout) {
           case ProblemLayout::Stacked:
@@ -476,9 +687,24 @@ struct KeyColumns {
   double width() const { return std::max(head + tail + remainder, fraction); }
 };
 
+// A whole-number fraction answer is written as the whole number it is: 6, not 6 over 1.
+bool wholeFraction(const ProblemContent& p) {
+  return p.layout == ProblemLayout::Fraction && p.answer.denominator == "1";
+}
+
+// An answer as pupils write it: a quotient as it stands over the bracket, without separators.
+std::string keyAnswer(const ProblemContent& p) {
+  return p.layout == ProblemLayout::LongDivision ? ungrouped(p.answer.text) : p.answer.text;
+}
+
 KeyColumns keyColumns(const SheetContent& content) {
   KeyColumns c;
   for (const ProblemContent& p : content.problems) {
+    if (wholeFraction(p)) {
+      c.fraction = std::max(c.fraction,
+                            numberWidth(kKeyFractionSize, p.answer.text) + 0.3 * kKeyFractionSize);
+      continue;
+    }
     if (p.layout == ProblemLayout::Fraction) {
       c.fraction =
           std::max(c.fraction, std::max(numberWidth(kKeyFractionSize, p.answer.text),
@@ -486,10 +712,11 @@ KeyColumns keyColumns(const SheetContent& content) {
                                    0.3 * kKeyFractionSize);
       continue;
     }
-    const double tail = tailWidth(kKeySize, p.answer.text);
+    const std::string answer = keyAnswer(p);
+    const double tail = tailWidth(kKeySize, answer);
     c.tail = std::max(c.tail, tail);
-    c.head = std::max(c.head, numberWidth(kKeySize, p.answer.text) - tail);
-    if (!p.remainder.empty()) {
+    c.head = std::max(c.head, numberWidth(kKeySize, answer) - tail);
+    if (!remainderText(p.remainder).empty()) {
       c.remainder = std::max(c.remainder, 0.4 * kKeySize + textWidth(Face::Regular, kKeySize,
                                                                      remainderText(p.remainder)));
     }
@@ -505,16 +732,20 @@ void drawAnswer(ClassroomPage& page, const ProblemContent& p, std::size_t index,
     const double numerator = y + 0.9 * f;
     putRight(page, Face::Bold, kKeySize, answerLeft - kKeyLabelGap, numerator + 0.6 * f,
              label(index));
-    putFraction(page, f, answerLeft, columns.fraction, numerator, p.answer);
+    if (wholeFraction(p)) {
+      putCentred(page, f, answerLeft + columns.fraction / 2, numerator + 0.6 * f, p.answer.text);
+    } else {
+      putFraction(page, f, answerLeft, columns.fraction, numerator, p.answer);
+    }
     return;
   }
   const double baseline = y + 0.9 * kKeySize;
   putRight(page, Face::Bold, kKeySize, answerLeft - kKeyLabelGap, baseline, label(index));
   const double point = answerLeft + columns.head;
-  putNumber(page, kKeySize,
-            point - numberWidth(kKeySize, p.answer.text) + tailWidth(kKeySize, p.answer.text),
-            baseline, p.answer.text);
-  if (!p.remainder.empty()) {
+  const std::string answer = keyAnswer(p);
+  putNumber(page, kKeySize, point - numberWidth(kKeySize, answer) + tailWidth(kKeySize, answer),
+            baseline, answer);
+  if (!remainderText(p.remainder).empty()) {
     put(page, Face::Regular, kKeySize, point + columns.tail + 0.4 * kKeySize, baseline,
         remainderText(p.remainder));
   }

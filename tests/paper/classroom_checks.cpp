@@ -23,8 +23,17 @@ bool labelled(const PlacedText& t) {
          std::all_of(t.text.begin(), t.text.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool negative(const std::string& number) {
+  return !number.empty() && number[0] == '-';
+}
+
 std::string signed_(const std::string& number) {
   return !number.empty() && number[0] == '-' ? "\u2212" + number.substr(1) : number;
+}
+
+std::string ungrouped(std::string number) {
+  std::erase(number, ',');
+  return number;
 }
 
 std::string operatorWord(ProblemOperator op) {
@@ -37,11 +46,14 @@ std::vector<std::string> problemWords(const ProblemContent& p, std::size_t index
   std::vector<std::string> words{std::to_string(index + 1) + "."};
   switch (p.layout) {
     case ProblemLayout::Stacked:
-      words.insert(words.end(),
-                   {signed_(p.first.text), operatorWord(p.op), signed_(p.second.text)});
+      // A negative number after the operator is bracketed: 5 − (−5).
+      words.insert(words.end(), {signed_(p.first.text), operatorWord(p.op),
+                                 negative(p.second.text) ? "(" + signed_(p.second.text) + ")"
+                                                         : signed_(p.second.text)});
       break;
     case ProblemLayout::LongDivision:
-      words.insert(words.end(), {signed_(p.second.text), signed_(p.first.text)});
+      // Under the bracket the dividend has no separators, as pupils write digit over digit.
+      words.insert(words.end(), {signed_(p.second.text), signed_(ungrouped(p.first.text))});
       break;
     case ProblemLayout::Fraction:
       words.insert(words.end(), {signed_(p.first.text), p.first.denominator, operatorWord(p.op),
@@ -52,16 +64,15 @@ std::vector<std::string> problemWords(const ProblemContent& p, std::size_t index
 }
 
 std::vector<std::string> answerWords(const ProblemContent& p, std::size_t index) {
-  std::vector<std::string> words{std::to_string(index + 1) + ".", signed_(p.answer.text)};
-  if (p.layout == ProblemLayout::Fraction) words.push_back(p.answer.denominator);
-  if (!p.remainder.empty()) {
-    // The key's plain digits, grouped in threes as every number of the page is: "1,298".
-    std::string grouped = p.remainder;
-    for (auto at = static_cast<long>(grouped.size()) - 3; at > 0; at -= 3) {
-      grouped.insert(static_cast<std::size_t>(at), ",");
-    }
-    words.insert(words.end(), {"R", grouped});
+  // As pupils write them: a quotient and its remainder both in plain digits, no "R 0", and a
+  // whole-number fraction as the whole number.
+  const bool division = p.layout == ProblemLayout::LongDivision;
+  std::vector<std::string> words{std::to_string(index + 1) + ".",
+                                 signed_(division ? ungrouped(p.answer.text) : p.answer.text)};
+  if (p.layout == ProblemLayout::Fraction && p.answer.denominator != "1") {
+    words.push_back(p.answer.denominator);
   }
+  if (!p.remainder.empty() && p.remainder != "0") words.insert(words.end(), {"R", p.remainder});
   return words;
 }
 
