@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "paper/win_ansi.hpp"
 
@@ -47,6 +48,7 @@ constexpr double kSymbolMinusWidth = 0.549;
 constexpr double kAscent = 0.718;
 constexpr double kDescent = 0.207;
 
+constexpr double kA4Width = 595.276;
 constexpr double kMarginPt = 42.0;  // a little over half an inch on every side
 constexpr double kHairline = 0.6;
 constexpr double kRuleWidth = 1.2;
@@ -165,6 +167,11 @@ std::string label(std::size_t index) {
   return std::to_string(index + 1) + ".";
 }
 
+// The widest problem number is the last one's: "99." on a sheet of 99.
+std::string lastLabel(const SheetContent& content) {
+  return label(std::max<std::size_t>(content.problems.size(), 1) - 1);
+}
+
 // ---- The sheet's measures ----
 
 struct Measures {
@@ -173,21 +180,26 @@ struct Measures {
   double labelSize = 0;   // size of the problem numbers
   double labelWidth = 0;  // room for the widest problem number and its gap
   double areaLeft = 0, areaRight = 0, areaBottom = 0;
+  double columnsWidth = 0;  // what the columns of problems are chosen for
 };
 
 Measures measure(const SheetContent& content, const ClassroomOptions& options) {
   Measures m;
-  m.width = options.paper == PaperSize::A4 ? 595.276 : 612.0;
+  m.width = options.paper == PaperSize::A4 ? kA4Width : 612.0;
   m.height = options.paper == PaperSize::A4 ? 841.89 : 792.0;
   m.numeral = options.large ? 24.0 : 18.0;
   m.labelSize = m.numeral * 0.62;
-  m.labelWidth =
-      textWidth(Face::Bold, m.labelSize, label(content.problems.size())) + 0.45 * m.numeral;
+  m.labelWidth = textWidth(Face::Bold, m.labelSize, lastLabel(content)) + 0.35 * m.numeral;
   m.areaLeft = kMarginPt;
   m.areaRight = m.width - kMarginPt;
   m.areaBottom = m.height - kMarginPt;
+  // Columns are chosen for the narrower paper, A4, so a sheet has the same columns on both
+  // and A4, the taller, never takes more pages than Letter.
+  m.columnsWidth = kA4Width - 2 * kMarginPt;
   return m;
 }
+
+using Problems = std::span<const ProblemContent>;
 
 // One problem drawn from the top left corner (x, y) of its slot. Above what is printed
 // (from `top` down to `bottom`) a pupil writes carried digits or the quotient; below it the
@@ -199,8 +211,10 @@ struct Cell {
 };
 
 // A line of a pupil's working (a product, a difference, a partial product), as high as a
-// ruled line for a child's handwriting: it does not grow with large print.
-constexpr double kWorkLine = 20;
+// ruled line for a child's handwriting (a little over 6 mm): it does not grow with large
+// print, and nor do the digits written on it.
+constexpr double kWorkLine = 18;
+constexpr double kWrittenDigits = 18;  // the size a pupil's own digits take
 
 int significantDigits(const std::string& number) {
   int digits = 0;
@@ -252,27 +266,31 @@ struct Stacked {
 
 constexpr double kStackedFirst = 1.5;  // baseline of the top number, of the numeral size
 
-Cell stackedCell(const SheetContent& content, const Measures& m, Stacked& s) {
+Cell stackedCell(Problems problems, const Measures& m, Stacked& s) {
   const double n = m.numeral;
   double operandHead = 0, answerHead = 0;
   bool bracketed = false;
-  for (const ProblemContent& p : content.problems) {
+  for (const ProblemContent& p : problems) {
     s.alignPoints = p.op == ProblemOperator::Plus || p.op == ProblemOperator::Minus;
     for (const std::string* number : {&p.first.text, &p.second.text, &p.answer.text}) {
       const double tail = s.alignPoints ? tailWidth(n, *number) : 0;
       s.tail = std::max(s.tail, tail);
-      double& widest = number == &p.answer.text ? answerHead : operandHead;
+      const bool answer = number == &p.answer.text;
       const double opening = number == &p.second.text && negative(*number) ? bracketWidth(n) : 0;
-      widest = std::max(widest, numberWidth(n, *number) + opening - tail);
+      const double written = std::min(n, kWrittenDigits);
+      const double width =
+          answer ? numberWidth(written, *number) - (s.alignPoints ? tailWidth(written, *number) : 0)
+                 : numberWidth(n, *number) + opening - tail;
+      double& widest = answer ? answerHead : operandHead;
+      widest = std::max(widest, width);
     }
     bracketed = bracketed || negative(p.second.text);
   }
-  const ProblemOperator op =
-      content.problems.empty() ? ProblemOperator::Plus : content.problems.front().op;
+  const ProblemOperator op = problems.empty() ? ProblemOperator::Plus : problems.front().op;
   // The numbers stand close to their problem number; a product wider than them is written
   // under the rule, which reaches left past the operator, under the problem number, for it.
   const double head =
-      std::max(m.labelWidth + operatorWidth(op, n) + 0.6 * n + operandHead, answerHead + 0.2 * n);
+      std::max(m.labelWidth + operatorWidth(op, n) + 0.5 * n + operandHead, answerHead + 0.2 * n);
   s.numberRight = head + s.tail;
   s.ruleLeft = std::min(m.labelWidth, head - answerHead - 0.2 * n);
   s.ruleRight = s.numberRight + (bracketed ? bracketWidth(n) : 0);
@@ -316,24 +334,26 @@ struct Division {
 constexpr double kBracketBulge = 0.28;  // of the numeral size
 constexpr double kDivisionBar = 1.25;   // the quotient is written above it
 
-Cell divisionCell(const SheetContent& content, const Measures& m, Division& d) {
+Cell divisionCell(Problems problems, const Measures& m, Division& d) {
   const double n = m.numeral;
   double divisor = 0, room = 0;
-  for (const ProblemContent& p : content.problems) {
+  for (const ProblemContent& p : problems) {
     divisor = std::max(divisor, numberWidth(n, p.second.text));
-    // The quotient stands over the dividend; a remainder follows it past the bar's end.
-    const double remainder =
-        p.remainder.empty()
-            ? 0
-            : textWidth(Face::Regular, n, " " + remainderText(p.remainder)) - 0.3 * n;
-    room = std::max({room, numberWidth(n, ungrouped(p.first.text)),
-                     numberWidth(n, ungrouped(p.answer.text)) + remainder});
+    // The quotient stands over the dividend, digit over digit; what reaches past it (over the
+    // zeros a pupil writes on) and a remainder are in the pupil's own hand, past the bar's end.
+    const double dividend = numberWidth(n, ungrouped(p.first.text));
+    const double quotient = numberWidth(n, ungrouped(p.answer.text));
+    const double past = std::max(0.0, quotient - dividend) * std::min(1.0, kWrittenDigits / n);
+    const std::string remainder = remainderText(p.remainder);
+    const double after =
+        remainder.empty() ? 0 : textWidth(Face::Regular, kWrittenDigits, " " + remainder);
+    room = std::max({room, dividend + past, std::min(quotient, dividend) + past + after});
   }
   d.divisorRight = m.labelWidth + divisor;
   // Clear of a divisor's last digit, where the bracket bulges towards it.
   d.bracket = d.divisorRight + 0.4 * n;
-  d.dividendLeft = d.bracket + (kBracketBulge + 0.3) * n;
-  d.barRight = d.dividendLeft + room + 0.3 * n;
+  d.dividendLeft = d.bracket + (kBracketBulge + 0.22) * n;
+  d.barRight = d.dividendLeft + room + 0.1 * n;
   return {d.barRight, kDivisionBar * n - kRuleWidth / 2, (kDivisionBar + 1.5) * n + kRuleWidth / 2};
 }
 
@@ -368,18 +388,17 @@ struct Fractions {
   double equalsLeft = 0;
 };
 
-Cell fractionCell(const SheetContent& content, const Measures& m, Fractions& f) {
+Cell fractionCell(Problems problems, const Measures& m, Fractions& f) {
   const double n = m.numeral;
   double widest = 0, answer = 0;
-  for (const ProblemContent& p : content.problems) {
+  for (const ProblemContent& p : problems) {
     for (const Quantity* q : {&p.first, &p.second}) {
       widest = std::max({widest, numberWidth(n, q->text), numberWidth(n, q->denominator)});
     }
     answer =
         std::max({answer, numberWidth(n, p.answer.text), numberWidth(n, p.answer.denominator)});
   }
-  const ProblemOperator op =
-      content.problems.empty() ? ProblemOperator::Plus : content.problems.front().op;
+  const ProblemOperator op = problems.empty() ? ProblemOperator::Plus : problems.front().op;
   f.bar = widest + 0.4 * n;
   f.secondLeft = m.labelWidth + f.bar + 0.35 * n + operatorWidth(op, n) + 0.35 * n;
   f.equalsLeft = f.secondLeft + f.bar + 0.35 * n;
@@ -560,111 +579,191 @@ int fitting(double room, double item, double gap) {
   return std::max(1, static_cast<int>(std::floor((room + gap) / (item + gap))));
 }
 
-// Rows of problems go down a page with the same room after each, the last one included, so
-// every row gets as much room to work as every other; a page holds as many rows as leave
-// each of them the room its own problems need (and the next row its carries or quotient).
-struct RowFit {
-  const Cell& cell;
-  const std::vector<double>& needs;  // each row's working room
-  double bottom = 0;                 // of the area
+// How a page's problems are drawn: measured over that page's own problems, so one wide
+// problem widens only its own page.
+struct Shape {
+  ProblemLayout layout = ProblemLayout::Stacked;
+  Stacked stacked;
+  Division division;
+  Fractions fractions;
+  Cell cell;
+};
 
-  // The room after each of rows [first, first + count) when they start at `top`.
-  double room(double top, std::size_t count) const {
-    const auto k = static_cast<double>(count);
-    return (bottom - top - k * cell.bottom + (k - 1) * cell.top) / k;
+Shape shapeOf(Problems problems, const Measures& m) {
+  Shape shape;
+  shape.layout = problems.empty() ? ProblemLayout::Stacked : problems.front().layout;
+  switch (shape.layout) {
+    case ProblemLayout::Stacked:
+      shape.cell = stackedCell(problems, m, shape.stacked);
+      break;
+    case ProblemLayout::LongDivision:
+      shape.cell = divisionCell(problems, m, shape.division);
+      break;
+    case ProblemLayout::Fraction:
+      shape.cell = fractionCell(problems, m, shape.fractions);
+      break;
   }
-  bool fits(double top, std::size_t first, std::size_t count) const {
-    const double most = *std::max_element(needs.begin() + static_cast<long>(first),
-                                          needs.begin() + static_cast<long>(first + count));
-    return room(top, count) >= most + cell.top;
+  return shape;
+}
+
+// Rows of problems go down a page with the same room after each, the last one included, so
+// every row gets as much room to work as every other. The room must hold the working of the
+// row that needs most, and above the next row its carries or quotient.
+double roomAfterRows(const Cell& cell, double top, double bottom, std::size_t rows) {
+  const auto k = static_cast<double>(rows);
+  return (bottom - top - k * cell.bottom + (k - 1) * cell.top) / k;
+}
+
+// Each row's working room, the problems taken `cols` to a row.
+std::vector<double> rowNeeds(Problems problems, int cols, double numeral) {
+  std::vector<double> needs;
+  for (std::size_t k = 0; k < problems.size(); ++k) {
+    if (k % static_cast<std::size_t>(cols) == 0) needs.push_back(0);
+    needs.back() = std::max(needs.back(), workRoom(problems[k], numeral));
   }
-  // The most rows from `first` on that fit, at least one.
-  std::size_t most(double top, std::size_t first) const {
-    std::size_t count = 1;
-    while (first + count < needs.size() && fits(top, first, count + 1)) ++count;
-    return count;
+  return needs;
+}
+
+struct PagePlan {
+  std::size_t first = 0;  // the page's first problem
+  std::size_t count = 0;
+  int cols = 1;
+  Shape shape;
+};
+
+struct Planner {
+  Problems problems;
+  const Measures& m;
+  int mostCols = 5;
+  double colGap = 0;
+
+  bool fitsDown(Problems page, int cols, double top, double cellTop, double cellBottom) const {
+    const std::vector<double> needs = rowNeeds(page, cols, m.numeral);
+    const double most = *std::max_element(needs.begin(), needs.end());
+    const Cell cell{0, cellTop, cellBottom};
+    return roomAfterRows(cell, top, m.areaBottom, needs.size()) >= most + cellTop;
+  }
+
+  // The page from problem `first` on: as many of its problems as fit, at most `limit`, in
+  // the most columns that they allow across, each row with the room it needs.
+  PagePlan page(std::size_t first, double top, std::size_t limit) const {
+    const Problems rest = problems.subspan(first);
+    const Cell any = shapeOf(rest.first(1), m).cell;  // top and bottom are the layout's
+    PagePlan best;
+    for (int cols = std::min<int>(mostCols, static_cast<int>(rest.size())); cols >= 1; --cols) {
+      const auto step = static_cast<std::size_t>(cols);
+      std::size_t count = std::min(step, rest.size());
+      while (count < rest.size() && fitsDown(rest.first(std::min(count + step, rest.size())), cols,
+                                             top, any.top, any.bottom)) {
+        count = std::min(count + step, rest.size());
+      }
+      // Whole rows only: a short row is for the sheet's last page.
+      count = std::min(count, (std::max(limit, std::size_t{1}) + step - 1) / step * step);
+      // A problem too wide for these columns waits for the next page.
+      while (true) {
+        // As few columns as give the same number of rows, so the last row is as full as
+        // the others can make it: twelve problems in rows of four, not five, five and two.
+        const std::size_t rows = (count + step - 1) / step;
+        int used = static_cast<int>((count + rows - 1) / rows);
+        if (used != cols && !fitsDown(rest.first(count), used, top, any.top, any.bottom)) {
+          used = cols;
+        }
+        Shape shape = shapeOf(rest.first(count), m);
+        if (used == 1 || used * shape.cell.width + (used - 1) * colGap <= m.columnsWidth) {
+          // Enough problems in the most columns: the first found, as columns go down.
+          if (std::min(count, limit) > std::min(best.count, limit)) {
+            best = {first, count, used, std::move(shape)};
+          }
+          break;
+        }
+        if (count <= step) break;
+        count -= (count - 1) % step + 1;  // the last row
+      }
+    }
+    return best;
   }
 };
 
-// How many rows each page takes: as few pages as the rows need, shared evenly between them
-// where they fit, so that no last page holds a lone row.
-std::vector<std::size_t> pageRows(const RowFit& fit, double firstTop, double laterTop) {
-  const std::size_t rows = fit.needs.size();
-  std::vector<std::size_t> greedy;
-  for (std::size_t next = 0; next < rows;) {
-    greedy.push_back(fit.most(greedy.empty() ? firstTop : laterTop, next));
-    next += greedy.back();
+// As few pages as the problems need, shared evenly between them where they fit, so that no
+// last page holds a lone row.
+std::vector<PagePlan> planPages(const Planner& planner, double firstTop, double laterTop) {
+  const std::size_t total = planner.problems.size();
+  // Pages from problem `next` on, each with at most `limit(page number, next)` problems.
+  const auto plan = [&](auto&& limit) {
+    std::vector<PagePlan> plans;
+    for (std::size_t next = 0; next < total;) {
+      plans.push_back(
+          planner.page(next, plans.empty() ? firstTop : laterTop, limit(plans.size(), next)));
+      next += plans.back().count;
+    }
+    return plans;
+  };
+  const std::vector<PagePlan> greedy = plan([&](std::size_t, std::size_t) { return total; });
+  const std::size_t pages = greedy.size();
+  if (pages < 2) return greedy;
+  // The last `shared` pages share what they hold evenly, the pages before them hold all
+  // they can; the most pages that can share do.
+  const auto balanced = [&](const std::vector<PagePlan>& plans) {
+    return plans.size() == pages && 2 * plans.back().count >= plans[pages - 2].count;
+  };
+  for (std::size_t shared = pages; shared >= 2; --shared) {
+    std::vector<PagePlan> even = plan([&](std::size_t page, std::size_t next) {
+      if (page + shared < pages) return total;
+      const std::size_t left = page < pages ? pages - page : 1;
+      return (total - next + left - 1) / left;
+    });
+    if (balanced(even)) return even;
   }
-  std::vector<std::size_t> even;
-  std::size_t next = 0;
-  for (std::size_t page = 0; page < greedy.size() && next < rows; ++page) {
-    const std::size_t left = greedy.size() - page;
-    const std::size_t share = (rows - next + left - 1) / left;
-    even.push_back(std::min(share, fit.most(page == 0 ? firstTop : laterTop, next)));
-    next += even.back();
+  return greedy;
+}
+
+void drawProblem(ClassroomPage& page, const Measures& m, const Shape& shape,
+                 const ProblemContent& p, std::size_t index, double x, double y) {
+  switch (shape.layout) {
+    case ProblemLayout::Stacked:
+      drawStacked(page, m, shape.stacked, p, index, x, y);
+      break;
+    case ProblemLayout::LongDivision:
+      drawDivision(page, m, shape.division, p, index, x, y);
+      break;
+    case ProblemLayout::Fraction:
+      drawFraction(page, m, shape.fractions, p, index, x, y);
+      break;
   }
-  return next == rows ? even : greedy;
 }
 
 void layOutProblems(ClassroomBook& book, const SheetContent& content,
                     const ClassroomOptions& options, const Measures& m) {
-  const ProblemLayout layout =
-      content.problems.empty() ? ProblemLayout::Stacked : content.problems.front().layout;
-  Stacked stacked;
-  Division division;
-  Fractions fractions;
-  const Cell cell = layout == ProblemLayout::Stacked        ? stackedCell(content, m, stacked)
-                    : layout == ProblemLayout::LongDivision ? divisionCell(content, m, division)
-                                                            : fractionCell(content, m, fractions);
-  // Columns spread over the width, so this is the least gap, between the widest problems only;
-  // it lets A4's narrower page hold as many columns as Letter's.
-  const double colGap = 0.3 * m.numeral;
-  const double areaWidth = m.areaRight - m.areaLeft;
-  const int count = static_cast<int>(content.problems.size());
-  const int widest = std::clamp(fitting(areaWidth, cell.width, colGap), 1,
-                                std::max(1, std::min(count, options.large ? 4 : 5)));
-  // As few columns as give the same number of rows, so the last row is as full as the others
-  // can make it: twelve problems in rows of four, not five, five and two.
-  const int rows = std::max(1, (count + widest - 1) / widest);
-  const int cols = std::max(1, (count + rows - 1) / rows);
-  std::vector<double> needs(static_cast<std::size_t>(rows), 0.0);
-  for (std::size_t k = 0; k < content.problems.size(); ++k) {
-    double& need = needs[k / static_cast<std::size_t>(cols)];
-    need = std::max(need, workRoom(content.problems[k], m.numeral));
-  }
-  const RowFit fit{cell, needs, m.areaBottom};
+  // Columns spread over the width, so this is the least gap, between the widest problems
+  // only: a problem number stays nearer its own problem than the one before.
+  const Planner planner{content.problems, m, options.large ? 4 : 5, 0.5 * m.numeral};
   const double firstTop = kMarginPt + kFirstHeader;
   const double laterTop = kMarginPt + kLaterHeader;
-  const std::vector<std::size_t> perPage = pageRows(fit, firstTop, laterTop);
-  const int pages = static_cast<int>(perPage.size());
-  const double colStep = cols > 1 ? std::max(0.0, (areaWidth - cell.width) / (cols - 1)) : 0;
-  std::size_t next = 0;
+  std::vector<PagePlan> plans = planPages(planner, firstTop, laterTop);
+  if (plans.empty()) plans.push_back({});
+  const int pages = static_cast<int>(plans.size());
+  const double areaWidth = m.areaRight - m.areaLeft;
   for (int number = 0; number < pages; ++number) {
+    const PagePlan& plan = plans[static_cast<std::size_t>(number)];
     ClassroomPage page;
     const double top = number == 0
                            ? firstHeader(page, content, m, pages)
                            : shortHeader(page, m, sheetLabel(content) + "  " + content.title,
                                          pageOf(number + 1, pages));
-    const std::size_t pageRows = perPage[static_cast<std::size_t>(number)];
+    const Cell& cell = plan.shape.cell;
+    const std::size_t rows = (plan.count + static_cast<std::size_t>(plan.cols) - 1) /
+                             static_cast<std::size_t>(plan.cols);
     // The page's spare height shared out: the same room after every row.
-    const double rowStep = cell.bottom - cell.top + fit.room(top, pageRows);
-    for (std::size_t row = 0; row < pageRows; ++row) {
-      for (int col = 0; col < cols && next < content.problems.size(); ++col, ++next) {
-        const double x = m.areaLeft + col * colStep;
-        const double y = top + static_cast<double>(row) * rowStep;
-        const ProblemContent& p = content.problems[next];
-        switch (layout) {
-          case ProblemLayout::Stacked:
-            drawStacked(page, m, stacked, p, next, x, y);
-            break;
-          case ProblemLayout::LongDivision:
-            drawDivision(page, m, division, p, next, x, y);
-            break;
-          case ProblemLayout::Fraction:
-            drawFraction(page, m, fractions, p, next, x, y);
-            break;
-        }
-      }
+    const double rowStep = cell.bottom - cell.top +
+                           roomAfterRows(cell, top, m.areaBottom, std::max<std::size_t>(rows, 1));
+    const double colStep =
+        plan.cols > 1 ? std::max(0.0, (areaWidth - cell.width) / (plan.cols - 1)) : 0;
+    for (std::size_t k = 0; k < plan.count; ++k) {
+      const auto row = static_cast<double>(k / static_cast<std::size_t>(plan.cols));
+      const auto col = static_cast<double>(k % static_cast<std::size_t>(plan.cols));
+      const std::size_t index = plan.first + k;
+      drawProblem(page, m, plan.shape, content.problems[index], index, m.areaLeft + col * colStep,
+                  top + row * rowStep);
     }
     book.pages.push_back(std::move(page));
   }
@@ -754,8 +853,7 @@ void drawAnswer(ClassroomPage& page, const ProblemContent& p, std::size_t index,
 void layOutKey(ClassroomBook& book, const SheetContent& content, const Measures& m) {
   const bool fractions =
       !content.problems.empty() && content.problems.front().layout == ProblemLayout::Fraction;
-  const double labelWidth =
-      textWidth(Face::Bold, kKeySize, label(content.problems.size())) + kKeyLabelGap;
+  const double labelWidth = textWidth(Face::Bold, kKeySize, lastLabel(content)) + kKeyLabelGap;
   const KeyColumns columns = keyColumns(content);
   const double entry = labelWidth + columns.width();
   const double areaWidth = m.areaRight - m.areaLeft;

@@ -88,6 +88,12 @@ TEST(ClassroomSheets, EveryFamilyAndOperationTypesetsItsRealSheets) {
               EXPECT_TRUE(number->empty() || readable(*number)) << '"' << *number << '"';
             }
           }
+          for (const bool large : {false, true}) {
+            // A4 is narrower but taller: never more pages than Letter.
+            EXPECT_LE(layOutClassroom(content, {PaperSize::A4, large}).worksheetPages,
+                      layOutClassroom(content, {PaperSize::Letter, large}).worksheetPages)
+                << (large ? "large" : "");
+          }
           for (const PaperSize paper : {PaperSize::Letter, PaperSize::A4}) {
             for (const bool large : {false, true}) {
               SCOPED_TRACE(std::string(paper == PaperSize::A4 ? "A4" : "Letter") +
@@ -96,6 +102,8 @@ TEST(ClassroomSheets, EveryFamilyAndOperationTypesetsItsRealSheets) {
               testing::expectInsideMarginsWithoutOverlaps(book);
               testing::expectNumberedInOrderAndSpread(book,
                                                       static_cast<int>(content.problems.size()));
+              testing::expectEvenRoomThatHoldsTheWork(book, content);
+              testing::expectNoColumnLeftEmpty(book);
               // Even the widest answers, 99 of them, on one key page.
               EXPECT_EQ(book.pages.size(), static_cast<std::size_t>(book.worksheetPages) + 1);
               // Reading back costs a process: once for each paper, the size alternating.
@@ -108,6 +116,76 @@ TEST(ClassroomSheets, EveryFamilyAndOperationTypesetsItsRealSheets) {
         }
       }
     }
+  }
+}
+
+// Pages of worksheet (the key is one page more) for a 99-problem sheet of every kind and
+// operation, at a usual and the hardest settings; the README gives the same table. A layout
+// change that makes any of them longer fails here.
+struct PageCount {
+  std::size_t kind;
+  Operation operation;
+  Size size;
+  int letter, letterLarge, a4, a4Large;
+};
+
+constexpr Size kUsual{"usual", 3, 2, 2, "12", "10", "99"};
+constexpr Size kHardest{"hardest", 4, 4, 2, "50", "50", "99"};
+constexpr Size kPlaces{"3 places", 3, 3, 3, "50", "50", "99"};
+
+TEST(ClassroomSheets, PagesForNinetyNineProblemsNeverGrow) {
+  const PageCount table[] = {
+      {0, Operation::Add, kUsual, 3, 5, 3, 5},
+      {0, Operation::Add, kHardest, 3, 5, 3, 5},
+      {0, Operation::Subtract, kUsual, 3, 5, 3, 5},
+      {0, Operation::Subtract, kHardest, 3, 5, 3, 5},
+      {0, Operation::Multiply, kUsual, 5, 7, 4, 6},
+      {0, Operation::Multiply, kHardest, 6, 9, 5, 7},
+      {0, Operation::Divide, kUsual, 5, 6, 5, 6},
+      {0, Operation::Divide, kHardest, 6, 10, 6, 10},
+      {1, Operation::Add, kUsual, 3, 5, 3, 5},
+      {1, Operation::Add, kHardest, 4, 6, 4, 6},
+      {1, Operation::Subtract, kUsual, 3, 5, 3, 5},
+      {1, Operation::Subtract, kHardest, 4, 6, 4, 6},
+      {1, Operation::Multiply, kUsual, 5, 9, 4, 7},
+      {1, Operation::Multiply, kHardest, 7, 11, 7, 9},
+      {1, Operation::Divide, kUsual, 6, 9, 5, 9},
+      {1, Operation::Divide, kHardest, 8, 9, 7, 9},
+      {2, Operation::Add, kUsual, 4, 6, 4, 6},
+      {2, Operation::Add, kHardest, 4, 6, 4, 6},
+      {2, Operation::Add, kPlaces, 4, 6, 4, 6},
+      {2, Operation::Subtract, kUsual, 4, 6, 4, 6},
+      {2, Operation::Subtract, kHardest, 4, 6, 4, 6},
+      {2, Operation::Subtract, kPlaces, 4, 6, 4, 6},
+      {2, Operation::Multiply, kUsual, 7, 11, 7, 9},
+      {2, Operation::Multiply, kHardest, 12, 12, 11, 12},
+      {2, Operation::Multiply, kPlaces, 12, 12, 11, 12},
+      {2, Operation::Divide, kUsual, 12, 17, 10, 15},
+      {2, Operation::Divide, kHardest, 14, 16, 12, 14},
+      {2, Operation::Divide, kPlaces, 17, 21, 15, 21},
+      {3, Operation::Add, kUsual, 5, 11, 5, 9},
+      {3, Operation::Add, kHardest, 8, 11, 7, 9},
+      {3, Operation::Subtract, kUsual, 5, 11, 5, 9},
+      {3, Operation::Subtract, kHardest, 8, 11, 7, 9},
+      {3, Operation::Multiply, kUsual, 5, 11, 5, 9},
+      {3, Operation::Multiply, kHardest, 8, 11, 7, 9},
+      {3, Operation::Divide, kUsual, 5, 11, 5, 9},
+      {3, Operation::Divide, kHardest, 7, 11, 6, 9},
+  };
+  for (const PageCount& row : table) {
+    const SheetContent content = realSheet(kKinds[row.kind], row.operation, row.size, 4);
+    const int pages[] = {layOutClassroom(content, {PaperSize::Letter, false}).worksheetPages,
+                         layOutClassroom(content, {PaperSize::Letter, true}).worksheetPages,
+                         layOutClassroom(content, {PaperSize::A4, false}).worksheetPages,
+                         layOutClassroom(content, {PaperSize::A4, true}).worksheetPages};
+    const std::string name = std::string(kKindNames[row.kind]) + " operation " +
+                             std::to_string(static_cast<int>(row.operation)) + ", " + row.size.name;
+    std::printf("| %s | %d | %d | %d | %d |\n", name.c_str(), pages[0], pages[1], pages[2],
+                pages[3]);
+    EXPECT_LE(pages[0], row.letter) << name << ", Letter";
+    EXPECT_LE(pages[1], row.letterLarge) << name << ", Letter large";
+    EXPECT_LE(pages[2], row.a4) << name << ", A4";
+    EXPECT_LE(pages[3], row.a4Large) << name << ", A4 large";
   }
 }
 

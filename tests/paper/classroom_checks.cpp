@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -106,7 +107,116 @@ void expectGroupsInOrder(const std::vector<std::string>& words,
   }
 }
 
+// A worksheet page's problems, row by row: each row's problem numbers and how far its drawing
+// reaches up and down. What lies above the header's rule (the last full-width hairline) is
+// the header; everything else belongs to the row whose numbers' baseline is nearest.
+struct Row {
+  double baseline = 0;
+  std::vector<int> labels;
+  std::vector<double> lefts;  // each problem number's left edge
+  double top = 1e9, bottom = -1e9, right = -1e9;
+};
+
+std::vector<Row> rowsOf(const ClassroomBook& book, const ClassroomPage& page) {
+  double header = 0;
+  for (const DrawnLine& l : page.lines) {
+    if (l.y1 == l.y2 && std::abs(l.x2 - l.x1) > 0.8 * (book.width - 2 * book.margin) &&
+        l.width < 1) {
+      header = std::max(header, l.y1);
+    }
+  }
+  std::vector<Row> rows;
+  for (const PlacedText& t : page.texts) {
+    if (!labelled(t) || t.y < header) continue;
+    auto row = std::find_if(rows.begin(), rows.end(),
+                            [&](const Row& r) { return std::abs(r.baseline - t.y) < 0.5; });
+    if (row == rows.end()) row = rows.insert(rows.end(), Row{t.y, {}, {}});
+    row->labels.push_back(std::stoi(t.text));
+    row->lefts.push_back(t.x);
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return a.baseline < b.baseline; });
+  const auto place = [&](const Box& b) {
+    const double middle = (b.top + b.bottom) / 2;
+    if (b.bottom <= header + 1 || rows.empty()) return;
+    Row* nearest = &rows.front();
+    for (Row& r : rows) {
+      if (std::abs(r.baseline - middle) < std::abs(nearest->baseline - middle)) nearest = &r;
+    }
+    nearest->top = std::min(nearest->top, b.top);
+    nearest->bottom = std::max(nearest->bottom, b.bottom);
+    nearest->right = std::max(nearest->right, b.right);
+  };
+  for (const PlacedText& t : page.texts) place(boxOf(t));
+  for (const DrawnLine& l : page.lines) place(boxOf(l));
+  return rows;
+}
+
+int digitsIn(const std::string& number) {
+  return static_cast<int>(
+      std::count_if(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+// Lines of working a problem needs under it.
+int workLines(const ProblemContent& p) {
+  switch (p.layout) {
+    case ProblemLayout::Fraction:
+      return 2;
+    case ProblemLayout::LongDivision: {
+      const std::string digits = ungrouped(p.answer.text);
+      const auto first = digits.find_first_of("123456789");
+      return std::max(2, first == std::string::npos ? 0 : digitsIn(digits.substr(first)));
+    }
+    case ProblemLayout::Stacked:
+      break;
+  }
+  const int multiplier = digitsIn(p.second.text);
+  return p.op == ProblemOperator::Times && multiplier > 1 ? multiplier + 1 : 1;
+}
+
 }  // namespace
+
+void expectEvenRoomThatHoldsTheWork(const ClassroomBook& book, const SheetContent& content) {
+  constexpr double kLine = 16;
+  constexpr double kEven = 3;
+  for (int p = 0; p < book.worksheetPages; ++p) {
+    SCOPED_TRACE("worksheet page " + std::to_string(p + 1));
+    const std::vector<Row> rows = rowsOf(book, book.pages[static_cast<std::size_t>(p)]);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const double room =
+          (r + 1 < rows.size() ? rows[r + 1].top : book.height - book.margin) - rows[r].bottom;
+      const double first =
+          (rows.size() > 1 ? rows[1].top : book.height - book.margin) - rows[0].bottom;
+      EXPECT_NEAR(room, first, kEven) << "row " << r + 1;
+      int lines = 0;
+      for (int label : rows[r].labels) {
+        lines = std::max(lines, workLines(content.problems[static_cast<std::size_t>(label - 1)]));
+      }
+      EXPECT_GE(room, lines * kLine) << "row " << r + 1 << ", problem " << rows[r].labels.front();
+    }
+  }
+}
+
+void expectNoColumnLeftEmpty(const ClassroomBook& book) {
+  if (book.worksheetPages < 2) return;
+  for (int p = 0; p < book.worksheetPages; ++p) {
+    SCOPED_TRACE("worksheet page " + std::to_string(p + 1));
+    const std::vector<Row> rows = rowsOf(book, book.pages[static_cast<std::size_t>(p)]);
+    ASSERT_FALSE(rows.empty());
+    std::size_t columns = 0;
+    for (const Row& r : rows) columns = std::max(columns, r.labels.size());
+    for (std::size_t r = 0; r + 1 < rows.size() || (r < rows.size() && p + 1 < book.worksheetPages);
+         ++r) {
+      EXPECT_EQ(rows[r].labels.size(), columns) << "row " << r + 1;
+    }
+    // What is left at the right is too narrow for one more problem as drawn.
+    if (columns > 1) {
+      const Row& full = rows.front();
+      const double drawn = full.right - full.lefts.back();
+      EXPECT_LT(book.width - book.margin - full.right, drawn);
+    }
+  }
+}
 
 std::vector<int> problemLabels(const ClassroomBook& book, std::size_t from, std::size_t to) {
   std::vector<int> found;
@@ -159,11 +269,12 @@ void expectNumberedInOrderAndSpread(const ClassroomBook& book, int count) {
   ASSERT_GT(book.pages.size(), sheets);
   EXPECT_EQ(problemLabels(book, 0, sheets), oneTo(count));
   EXPECT_EQ(problemLabels(book, sheets, book.pages.size()), oneTo(count));
-  // No last page with a lone row while the others are full: pages share the problems.
-  std::size_t most = 0;
-  for (std::size_t p = 0; p < sheets; ++p)
-    most = std::max(most, problemLabels(book, p, p + 1).size());
-  EXPECT_GE(2 * problemLabels(book, sheets - 1, sheets).size(), most);
+  // No last page with a lone row after a full one: the last pages share the problems. (Pages
+  // of wide problems hold fewer columns, so the fullest page of all is no measure.)
+  if (sheets > 1) {
+    EXPECT_GE(2 * problemLabels(book, sheets - 1, sheets).size(),
+              problemLabels(book, sheets - 2, sheets - 1).size());
+  }
 }
 
 void expectReadsBackProblemByProblem(const SheetContent& content, const std::string& pdf) {

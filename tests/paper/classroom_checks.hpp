@@ -21,8 +21,19 @@ std::vector<int> oneTo(int count);
 void expectInsideMarginsWithoutOverlaps(const ClassroomBook& book);
 
 // Problems 1 to count on the worksheet pages and again in the key; the last worksheet page
-// holds at least half as many problems as the fullest one.
+// holds at least half as many problems as the page before it.
 void expectNumberedInOrderAndSpread(const ClassroomBook& book, int count);
+
+// On every worksheet page the same room after each row of problems (the last row's reaching to
+// the bottom margin), within a few points, and never less than the row's work needs: a line a
+// digit of a long multiplication's multiplier and one for the sum, a line a digit of a long
+// division's quotient (two at least), two for fractions, one for anything else; a line is
+// taken as 16 pt, a child's handwriting.
+void expectEvenRoomThatHoldsTheWork(const ClassroomBook& book, const SheetContent& content);
+
+// While problems spill onto another page, no page leaves a column empty: only the last page
+// may have a short row, and a page of several columns spreads them to the right margin.
+void expectNoColumnLeftEmpty(const ClassroomBook& book);
 
 // The classroom PDF of the content read back with pdftotext -raw: each problem's number
 // followed by its operands (and "=" for fractions), in order, then after "Answer key" each

@@ -55,9 +55,11 @@ TEST(ClassroomLayout, EveryPageKeepsItsMarginsAndNothingOverlaps) {
 TEST(ClassroomLayout, ProblemsAndAnswersAreNumberedInOrderAndPagesAreUsedWell) {
   for (const Case& c : everyCase()) {
     SCOPED_TRACE(describe(c));
-    const ClassroomBook book =
-        layOutClassroom(classroomSample(c.sample, c.count), {c.paper, c.large});
+    const SheetContent content = classroomSample(c.sample, c.count);
+    const ClassroomBook book = layOutClassroom(content, {c.paper, c.large});
     expectNumberedInOrderAndSpread(book, c.count);
+    testing::expectEvenRoomThatHoldsTheWork(book, content);
+    testing::expectNoColumnLeftEmpty(book);
   }
 }
 
