@@ -475,14 +475,15 @@ std::string instructions(const SheetContent& content) {
   const std::string mind = signs ? " Mind the signs." : "";
   switch (first.op) {
     case ProblemOperator::Plus:
-      return (points ? "Add. Keep the decimal points under each other." : "Add.") + mind;
+      return (points ? "Find each sum. Keep the decimal points in a line." : "Find each sum.") +
+             mind;
     case ProblemOperator::Minus:
-      return (points ? "Subtract. Keep the decimal points under each other."
-                     : "Subtract the bottom number from the top number.") +
+      return (points ? "Take the bottom number from the top one. Keep the decimal points in a line."
+                     : "Take the bottom number from the top one.") +
              mind;
     case ProblemOperator::Times:
-      return (points ? "Multiply, then count the decimal places to place the point."
-                     : "Multiply.") +
+      return (points ? "Find each product, then count decimal places to place its point."
+                     : "Find each product.") +
              mind;
     case ProblemOperator::Divide:
       break;
@@ -500,8 +501,9 @@ std::string digitsText(int digits) {
          (digits == 1 ? " digit" : " digits");
 }
 
-// The sheet's settings as a teacher says them: "Up to 4 digits divided by up to 2 digits,
-// 2 decimal places, 99 problems". Settings in any other form are shown as they are.
+// The sheet's settings as a teacher says them: "Up to 4 digits divided by up to 2 digits
+// before the point, 2 decimal places, 99 problems". Settings in any other form are shown as
+// they are.
 std::string teacherSettings(const SheetContent& content) {
   const std::string& text = content.settings;
   int places = -1, firstDigits = 0, secondDigits = 0, count = 0;
@@ -525,10 +527,11 @@ std::string teacherSettings(const SheetContent& content) {
       content.problems.empty() ? ProblemOperator::Plus : content.problems.front().op;
   const std::string joint = op == ProblemOperator::Times    ? " times "
                             : op == ProblemOperator::Divide ? " divided by "
-                                                            : " and ";
+                            : op == ProblemOperator::Minus  ? " minus "
+                                                            : " plus ";
   std::string words = digitsText(firstDigits) + joint + digitsText(secondDigits);
   if (places >= 0) {
-    words += " before the point, " + std::to_string(places) + " after it";
+    words += " before the point, " + std::to_string(places) + " decimal places";
   }
   words += ", " + std::to_string(count) + (count == 1 ? " problem" : " problems");
   words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
@@ -669,7 +672,10 @@ struct Planner {
           used = cols;
         }
         Shape shape = shapeOf(rest.first(count), m);
-        if (used == 1 || used * shape.cell.width + (used - 1) * colGap <= m.columnsWidth) {
+        // Stacked numbers end at their last digit, so their columns stand further apart; the
+        // other layouts end in room left to write in.
+        const double gap = (shape.layout == ProblemLayout::Stacked ? 2 : 1) * colGap;
+        if (used == 1 || used * shape.cell.width + (used - 1) * gap <= m.columnsWidth) {
           // Enough problems in the most columns: the first found, as columns go down.
           if (std::min(count, limit) > std::min(best.count, limit)) {
             best = {first, count, used, std::move(shape)};
