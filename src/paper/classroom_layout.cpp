@@ -674,7 +674,7 @@ struct Planner {
         Shape shape = shapeOf(rest.first(count), m);
         // Stacked numbers end at their last digit, so their columns stand further apart; the
         // other layouts end in room left to write in.
-        const double gap = (shape.layout == ProblemLayout::Stacked ? 2 : 1) * colGap;
+        const double gap = (shape.layout == ProblemLayout::Stacked ? 1.6 : 1) * colGap;
         if (used == 1 || used * shape.cell.width + (used - 1) * gap <= m.columnsWidth) {
           // Enough problems in the most columns: the first found, as columns go down.
           if (std::min(count, limit) > std::min(best.count, limit)) {

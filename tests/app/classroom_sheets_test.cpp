@@ -147,7 +147,7 @@ TEST(ClassroomSheets, PagesForNinetyNineProblemsNeverGrow) {
       {1, Operation::Add, kHardest, 4, 6, 4, 6},
       {1, Operation::Subtract, kUsual, 3, 6, 3, 6},
       {1, Operation::Subtract, kHardest, 4, 6, 4, 6},
-      {1, Operation::Multiply, kUsual, 6, 9, 5, 7},
+      {1, Operation::Multiply, kUsual, 5, 9, 4, 7},
       {1, Operation::Multiply, kHardest, 7, 11, 7, 9},
       {1, Operation::Divide, kUsual, 6, 9, 5, 9},
       {1, Operation::Divide, kHardest, 8, 9, 7, 9},
