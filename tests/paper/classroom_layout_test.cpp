@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "classroom_checks.hpp"
@@ -126,6 +127,140 @@ TEST(ClassroomLayout, SignsAreTrueMinusSignsApartFromTheOperator) {
   const PlacedText& sign = *minus[2];
   EXPECT_EQ(op.y, sign.y);
   EXPECT_GT(sign.x - (op.x + textWidth(op.face, op.size, op.text)), 0.4 * op.size);
+}
+
+bool hasText(const ClassroomPage& page, const std::string& text) {
+  return std::any_of(page.texts.begin(), page.texts.end(),
+                     [&](const PlacedText& t) { return t.text == text; });
+}
+
+// Under the title, what the pupil is to do; under that, the settings as a teacher says them,
+// "up to" because the draw may give fewer digits.
+TEST(ClassroomLayout, TheHeaderSaysWhatToDoAndTheSettingsTruly) {
+  struct HeaderCase {
+    std::string sample, settings, todo, settingsLine;
+  };
+  const HeaderCase cases[] = {
+      {"whole-divide", "4 and 2 digits, 12 problems", "Write the remainder after R.",
+       "Up to 4 digits divided by up to 2 digits, 12 problems"},
+      {"integer-subtract", "2 and 1 digits, 12 problems",
+       "Take the bottom number from the top one. Mind the signs.",
+       "Up to 2 digits minus up to 1 digit, 12 problems"},
+      {"decimal-add", "2 decimal places, 3 and 3 digits, 12 problems",
+       "Find each sum. Keep the decimal points in a line.",
+       "Up to 3 digits plus up to 3 digits before the point, 2 decimal places, 12 problems"},
+      {"fraction-multiply", "denominators below 12, numerators below 10, 12 problems",
+       "Write each answer in lowest terms.",
+       "Denominators below 12, numerators below 10, 12 problems"},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.sample);
+    SheetContent content = classroomSample(c.sample, 12);
+    content.settings = c.settings;
+    const ClassroomBook book = layOutClassroom(content, {});
+    const ClassroomPage& first = book.pages.front();
+    EXPECT_TRUE(hasText(first, c.todo));
+    EXPECT_TRUE(hasText(first, c.settingsLine));
+  }
+  // A decimal quotient's places, from the key's own answers.
+  SheetContent division = classroomSample("decimal-divide", 3);
+  for (ProblemContent& p : division.problems) p.answer.text = "12.3456";
+  EXPECT_TRUE(hasText(layOutClassroom(division, {}).pages.front(),
+                      "Give each quotient to 4 decimal places."));
+}
+
+TEST(ClassroomLayout, EveryWorksheetPageSaysWhichPageOfHowMany) {
+  const ClassroomBook book = layOutClassroom(classroomSample("whole-multiply", 99), {});
+  ASSERT_GT(book.worksheetPages, 1);
+  for (int p = 0; p < book.worksheetPages; ++p) {
+    EXPECT_TRUE(
+        hasText(book.pages[static_cast<std::size_t>(p)],
+                "page " + std::to_string(p + 1) + " of " + std::to_string(book.worksheetPages)));
+  }
+  // One page needs no count.
+  const ClassroomBook one = layOutClassroom(classroomSample("whole-add", 12), {});
+  ASSERT_EQ(one.worksheetPages, 1);
+  EXPECT_FALSE(hasText(one.pages.front(), "page 1 of 1"));
+}
+
+// The key as pupils write: a quotient and its remainder both in plain digits, no remainder
+// for an exact quotient, a whole-number fraction as the whole number; the worksheet's
+// dividend without separators, other numbers with theirs.
+TEST(ClassroomLayout, DivisionsAndTheKeyReadAsPupilsWrite) {
+  SheetContent content = classroomSample("whole-divide", 2);
+  content.problems[0].first.text = "12,045";
+  content.problems[0].second.text = "3";
+  content.problems[0].answer.text = "4015";
+  content.problems[0].remainder = "0";
+  content.problems[1].first.text = "5,540";
+  content.problems[1].second.text = "1,885";
+  content.problems[1].answer.text = "2";
+  content.problems[1].remainder = "1770";
+  const ClassroomBook book = layOutClassroom(content, {});
+  const ClassroomPage& sheet = book.pages.front();
+  EXPECT_TRUE(hasText(sheet, "12045"));
+  EXPECT_TRUE(hasText(sheet, "1,885"));
+  const ClassroomPage& key = book.pages.back();
+  EXPECT_TRUE(hasText(key, "4015"));
+  EXPECT_TRUE(hasText(key, "R 1770"));
+  EXPECT_FALSE(hasText(key, "R 0"));
+
+  SheetContent fractions = classroomSample("fraction-add", 1);
+  fractions.problems[0].answer = {"6", "1"};
+  const ClassroomBook fractionBook = layOutClassroom(fractions, {});
+  const ClassroomPage& fractionKey = fractionBook.pages.back();
+  EXPECT_TRUE(hasText(fractionKey, "6"));
+  EXPECT_FALSE(hasText(fractionKey, "1"));
+  EXPECT_EQ(fractionKey.lines.size(), 1u);  // the rule under the heading, no fraction bar
+}
+
+// × and ÷ stand as tall as the digits' x-height, centred where the digits' middle is; a
+// long division's bracket keeps clear of a negative divisor.
+TEST(ClassroomLayout, OperatorsMatchTheDigitsAndBracketsKeepClear) {
+  for (const std::string sample : {"whole-multiply", "fraction-divide"}) {
+    SCOPED_TRACE(sample);
+    const ClassroomPage page = layOutClassroom(classroomSample(sample, 1), {}).pages.front();
+    const auto op = std::find_if(page.texts.begin(), page.texts.end(), [](const PlacedText& t) {
+      return t.text == "\u00D7" || t.text == "\u00F7";
+    });
+    ASSERT_NE(op, page.texts.end());
+    // The text of the operator's own line: the second number, or the "=" between fractions.
+    const PlacedText* beside = nullptr;
+    for (const PlacedText& t : page.texts) {
+      if (&t != &*op && t.size == 18 && t.face == Face::Regular &&
+          (beside == nullptr || std::abs(t.y - op->y) < std::abs(beside->y - op->y))) {
+        beside = &t;
+      }
+    }
+    ASSERT_NE(beside, nullptr);
+    EXPECT_GE(op->size, 1.2 * beside->size);
+    // Centred on the digits' x-height: 0.26 of their size over their baseline.
+    const Box box = boxOf(*op);
+    const double middle = (box.top + box.bottom) / 2;
+    const double line = beside->y;
+    EXPECT_NEAR(middle, line - 0.26 * 18, 0.05 * 18);
+  }
+
+  SheetContent content = classroomSample("integer-multiply", 1);
+  content.problems[0].layout = ProblemLayout::LongDivision;
+  content.problems[0].op = ProblemOperator::Divide;
+  content.problems[0].first.text = "10";
+  content.problems[0].second.text = "-5";
+  content.problems[0].answer.text = "-2";
+  content.problems[0].remainder = "0";
+  const ClassroomPage page = layOutClassroom(content, {}).pages.front();
+  const auto five = std::find_if(page.texts.begin(), page.texts.end(),
+                                 [](const PlacedText& t) { return t.text == "5"; });
+  ASSERT_NE(five, page.texts.end());
+  const double digitRight = boxOf(*five).right;
+  double nearest = 1e9;
+  for (const DrawnLine& l : page.lines) {
+    const Box b = boxOf(l);
+    if (b.left >= digitRight && b.top < five->y && b.bottom > five->y - 0.7 * 18) {
+      nearest = std::min(nearest, b.left - digitRight);
+    }
+  }
+  EXPECT_GE(nearest, 0.5 * 18);
 }
 
 }  // namespace
