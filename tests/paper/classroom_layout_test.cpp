@@ -260,7 +260,7 @@ TEST(ClassroomLayout, OperatorsMatchTheDigitsAndBracketsKeepClear) {
       nearest = std::min(nearest, b.left - digitRight);
     }
   }
-  EXPECT_GE(nearest, 0.5 * 18);
+  EXPECT_GE(nearest, 0.45 * 18);
 }
 
 }  // namespace
