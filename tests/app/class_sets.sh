@@ -100,16 +100,19 @@ for style in printer classroom; do
 done
 
 # The classroom page of a fraction division: the division sign between drawn bars, and a
-# key in lowest terms; it names its style. The printer's page is the one made without --style.
+# key in lowest terms (a whole-number answer as the whole number); it names its style. The
+# printer's page is the one made without --style.
 "$program" sheet fraction divide --seed 3 --style classroom --printer pdf:classroom.pdf >lines
 grep -qF "(seed 3, classroom style): classroom.pdf" lines || fail "the line does not name the style: $(cat lines)"
 pdfinfo classroom.pdf | grep -qE '^Keywords: +seed 3, classroom style$' || fail "the keywords do not name the style"
 [ "$(pdftotext -raw -f 1 -l 1 classroom.pdf - | grep -c '^÷$')" = 12 ] || fail "not 12 division signs"
 pdftotext -raw -f 2 -l 2 classroom.pdf - | awk '
   function gcd(a, b) { while (b) { t = b; b = a % b; a = t } return a }
-  /^[0-9]+\.$/ { n = 0; next }
-  /^[0-9]+$/ { v[++n] = $1; if (n == 2) { answers++; if (gcd(v[1], v[2]) != 1) bad++ } }
-  END { exit !(answers == 12 && bad == 0) }' || fail "the key is not 12 fractions in lowest terms"
+  function answer() { if (n == 1) answers++; if (n == 2) { answers++; if (gcd(v[1], v[2]) != 1) bad++ } }
+  /^[0-9]+\.$/ { answer(); n = 0; next }
+  /^[0-9]+\. [0-9]+$/ { answer(); n = 1; v[1] = $2; next }
+  /^[0-9]+$/ { v[++n] = $1 }
+  END { answer(); exit !(answers == 12 && bad == 0) }' || fail "the key is not 12 fractions in lowest terms"
 # Large numerals take more pages for the same problems.
 "$program" sheet whole add --seed 3 --count 99 --style classroom --printer pdf:normal.pdf >/dev/null
 "$program" sheet whole add --seed 3 --count 99 --style classroom --large --printer pdf:large.pdf >lines
