@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   if (parsed.options->serve) return startServer(*parsed.options, argc, argv);
   // A destination that cannot take a sheet at all is a bad option, refused before the
   // terminal is touched or a sheet is made.
-  if (auto problem = destinationProblem(parsed.options->printer)) {
+  if (auto problem = destinationProblem(parsed.options->printer, parsed.options->arrangement)) {
     printError(*problem + " (" + parsed.options->printer.text + ")");
     return 2;
   }

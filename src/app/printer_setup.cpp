@@ -1,9 +1,12 @@
 #include "app/printer_setup.hpp"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
 
 #include "paper/kept_sheet.hpp"
+#include "paper/new_file.hpp"
 #include "paper/pdf_port.hpp"
 #include "platform/stop_signals.hpp"
 #include "queue/print_queue_port.hpp"
@@ -19,7 +22,7 @@ std::unique_ptr<PdfPort> pdfPort(const Destination& destination, const PdfOption
   }
   std::error_code error;
   // A folder named as the file, or a name that ends in "/": one file per sheet there (a
-  // missing folder is then "no such folder" when the first sheet is saved).
+  // missing one was refused at start).
   if (fs::is_directory(destination.target, error) || destination.target.ends_with('/')) {
     return std::make_unique<PdfFolderPort>(destination.target, options);
   }
@@ -117,12 +120,28 @@ void PrinterSetup::finish() {
   if (queue != nullptr) queue->finish();
 }
 
-std::optional<std::string> destinationProblem(const Destination& destination) {
+std::optional<std::string> destinationProblem(const Destination& destination,
+                                              const SheetArrangement& arrangement) {
   std::error_code error;
   const fs::path path = destination.target;
   if (destination.kind == Destination::Kind::RawFile) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (!fs::is_directory(folder, error)) return "No such folder";
+  }
+  // A folder named with its "/" is where the sheets go, so it must be there already.
+  if (destination.kind == Destination::Kind::PdfFile && destination.target.ends_with('/') &&
+      !fs::is_directory(path, error)) {
+    return "No such folder";
+  }
+  if (destination.kind == Destination::Kind::PdfFile && arrangement.keys == KeyOrder::Apart &&
+      !destination.target.ends_with('/') && !fs::is_directory(path, error)) {
+    // Found now, not once the worksheets' file is written and its keys cannot follow.
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = longest > 0 ? static_cast<std::size_t>(longest) : 255;
+    if (keyPathOf(path, kKeysFileSuffix).filename().string().size() > limit) {
+      return "File name too long for the answer keys' file beside it";
+    }
   }
   if (destination.kind == Destination::Kind::PdfFile && fs::exists(path, error) &&
       !fs::is_directory(path, error) && !fs::is_regular_file(path, error)) {
@@ -135,7 +154,7 @@ std::optional<std::string> destinationProblem(const Destination& destination) {
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
                          const SheetArrangement& arrangement) {
   using Kind = Destination::Kind;
-  if (auto problem = destinationProblem(destination)) {
+  if (auto problem = destinationProblem(destination, arrangement)) {
     throw std::invalid_argument(*problem + " (" + destination.text + ")");
   }
   PrinterSetup setup;

@@ -46,9 +46,11 @@ struct PrinterSetup {
 std::string checkDestination(const Destination& destination);
 
 // Why the destination cannot take a sheet at all, found before anything is shown or made:
-// "No such folder" (raw:/nowhere/out.prn), "Not a file or folder a PDF can be written to"
-// (pdf:/dev/null). A device that is not ready is found only when a sheet is sent.
-std::optional<std::string> destinationProblem(const Destination& destination);
+// "No such folder" (raw:/nowhere/out.prn, pdf:newdir/), "Not a file or folder a PDF can be
+// written to" (pdf:/dev/null), a name whose keys' file beside it could not be named. A device
+// that is not ready is found only when a sheet is sent.
+std::optional<std::string> destinationProblem(const Destination& destination,
+                                              const SheetArrangement& arrangement = {});
 
 // The print queue a queue destination (lp, lp:QUEUE, lp-raw:QUEUE) names.
 QueueTarget queueTargetOf(const Destination& destination);

@@ -47,7 +47,8 @@ TEST_F(PrinterSetupTest, ADestinationThatCannotTakeASheetIsFoundAtStart) {
       {"pdf:week.pdf", nullptr},
       {"pdf:new.pdf", nullptr},
       {"pdf:sheets", nullptr},
-      {"pdf:newdir/", nullptr},  // named when the first sheet is saved, with the sheet kept
+      {"pdf:newdir/", "No such folder"},
+      {"pdf:sheets/", nullptr},
       {"pdf", nullptr},
       {"lp:office", nullptr},
   };
@@ -61,8 +62,34 @@ TEST_F(PrinterSetupTest, ADestinationThatCannotTakeASheetIsFoundAtStart) {
   }
 }
 
-TEST_F(PrinterSetupTest, AFolderNamedWithASlashThatIsMissingIsNoSuchFolder) {
-  for (const char* text : {"pdf:newdir/", "pdf:newdir/x.pdf"}) {
+TEST_F(PrinterSetupTest, AKeysFileThatCouldNotBeNamedIsFoundAtStart) {
+  const std::string longest(251, 'c');  // with ".pdf", the longest name a folder takes
+  const std::string tooLongForKeys(247, 'c');
+  struct Case {
+    std::string destination;
+    KeyOrder keys;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"pdf:" + tooLongForKeys + ".pdf", KeyOrder::Apart, true},
+      {"pdf:" + std::string(246, 'c') + ".pdf", KeyOrder::Apart, false},
+      {"pdf:" + longest + ".pdf", KeyOrder::Last, false},
+      {"pdf:" + longest + ".pdf", KeyOrder::Together, false},
+      {"pdf", KeyOrder::Apart, false},
+  };
+  for (const Case& c : cases) {
+    SheetArrangement arrangement;
+    arrangement.keys = c.keys;
+    const auto problem = destinationProblem(destination(c.destination.c_str()), arrangement);
+    EXPECT_EQ(problem.has_value(), c.refused) << c.destination.size();
+    EXPECT_EQ(problem.value_or(""),
+              c.refused ? "File name too long for the answer keys' file beside it" : "");
+  }
+  EXPECT_TRUE(fs::is_empty("."));
+}
+
+TEST_F(PrinterSetupTest, AFileInAMissingFolderIsNoSuchFolderWhenSaved) {
+  for (const char* text : {"pdf:newdir/x.pdf"}) {
     SCOPED_TRACE(text);
     PrinterSetup printer = makePrinter(destination(text), PaperSize::Letter, PortWaiting{});
     printer.port->beginJob({"MATH WORKSHEET", "417", "", nullptr});
