@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,6 +174,10 @@ int runBatchCommand(const Options& options, SiteFile& site) {
     tellHowFar(lines, made, request.sheets);
     return 1;
   } catch (const LinesLost&) {
+    // Nobody reads the lines now, but the keys a queue holds are still sent, or kept and named.
+    if (const std::string more = finishUnlessDone(); !more.empty()) {
+      std::fprintf(stderr, "%s\n", oneLine("tabulon: " + more).c_str());
+    }
     return 1;
   } catch (const HostStopped& stopped) {
     progress.clear();
@@ -184,6 +189,13 @@ int runBatchCommand(const Options& options, SiteFile& site) {
     tellWhereSheetsAre(lines, printer, told, made, options.arrangement);
     tellHowFar(lines, made, request.sheets);
     return 128 + stopped.signal;
+  } catch (const std::exception&) {
+    // Out of memory or the like: what the destination holds is still sent, or kept and named.
+    progress.clear();
+    if (const std::string more = finishUnlessDone(); !more.empty()) {
+      std::fprintf(stderr, "%s\n", oneLine("tabulon: " + more).c_str());
+    }
+    throw;
   }
 }
 

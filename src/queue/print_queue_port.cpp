@@ -105,6 +105,7 @@ void PrintQueuePort::endJob() {
   } catch (const std::exception& error) {
     failure = error.what();
   }
+  givenUp_ = failure;
   throw FatalError(failure + "; " + keep(sheet, info), "printing to " + target_.destination());
 }
 
@@ -119,6 +120,7 @@ void PrintQueuePort::finish() {
   std::string failure;
   try {
     if (stopRequested_ && stopRequested_() != 0) throw HostStopped{stopRequested_()};
+    if (!givenUp_.empty()) throw QueueFailure(givenUp_);
     const std::string pdf = renderHalves_(held, SheetHalf::Key);
     QueueDocument document{pdf, "ANSWER KEYS - sheets " + numbers, "answer-keys.pdf"};
     send(document);
