@@ -94,6 +94,8 @@ int runAtTerminal(const Options& options, SiteFile& siteFile) {
   std::optional<BreakableQueuePort> queuePort;
   if (printer.queue != nullptr) queuePort.emplace(*printer.port, *host);
   PrinterPort& port = queuePort ? static_cast<PrinterPort&>(*queuePort) : *printer.port;
+  // A printer that failed mid-sheet is not waited for: the error comes at once.
+  if (RawFilePort* raw = printer.raw) host->cutPausesWhen([raw] { return raw->failed(); });
   Session session(*host, port, random, siteFile);
   int status = 0;
   try {

@@ -98,6 +98,9 @@ std::vector<std::string> PrinterSetup::savedLines() const {
 }
 
 std::vector<std::string> PrinterSetup::keptLines() const {
+  if (raw != nullptr && raw->keptOnStop()) {
+    return {savedSheetLine(SavedSheet{raw->keptOnStop()->first, raw->keptOnStop()->second})};
+  }
   if (queue == nullptr || !queue->keptOnStop()) return {};
   const KeptSheet& kept = *queue->keptOnStop();
   return {savedSheetLine(SavedSheet{kept.sheetNumber, kept.path})};
@@ -179,11 +182,14 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
       break;
     }
     case Kind::RawFile:
-    case Kind::RawStdout:
-      setup.port = std::make_unique<RawFilePort>(
+    case Kind::RawStdout: {
+      auto port = std::make_unique<RawFilePort>(
           destination.kind == Kind::RawStdout ? "-" : destination.target, std::move(waiting),
           keepingAsPdf(options));
+      setup.raw = port.get();
+      setup.port = std::move(port);
       break;
+    }
   }
   return setup;
 }
