@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 
 #include "paper/kept_sheet.hpp"
@@ -57,13 +58,30 @@ HalvesRenderer rendererOfHalves(const PdfOptions& options, const SheetArrangemen
   };
 }
 
+// A sheet a queue did not take is kept as the teacher chose it to look, its key after it.
+SheetKeeper keepingInStyle(const PdfOptions& options, const SheetArrangement& arrangement) {
+  if (arrangement.style != PageStyle::Classroom) return keepingAsPdf(options);
+  return [options, arrangement](std::string_view bytes, const PrintJobInfo& info) {
+    SheetArrangement together = arrangement;
+    together.keys = KeyOrder::Together;
+    const SplitSheet sheet = splitSheet(bytes, std::string::npos, info, together, options.paper);
+    const SheetPart* const parts[] = {&sheet.worksheet, &sheet.key};
+    const std::optional<std::string> path = keepPdf(
+        sheetFileStem(info),
+        renderSheetParts(std::span<const SheetPart* const>(parts, sheet.key.pageCount > 0 ? 2 : 1),
+                         styledPdfOptions(sheetPdfOptions(options, info), arrangement)));
+    if (!path) throw std::runtime_error("no folder would take it");
+    return *path;
+  };
+}
+
 std::unique_ptr<PrintQueuePort> queuePort(const Destination& destination, const PdfOptions& options,
                                           const SheetArrangement& arrangement) {
   auto render = [options](std::string_view bytes, const PrintJobInfo& info) {
     return renderPdf(bytes, sheetPdfOptions(options, info));
   };
-  auto port = std::make_unique<PrintQueuePort>(queueTargetOf(destination), render,
-                                               keepingAsPdf(options), pendingStopSignal);
+  auto port = std::make_unique<PrintQueuePort>(
+      queueTargetOf(destination), render, keepingInStyle(options, arrangement), pendingStopSignal);
   port->arrange(arrangement, rendererOfHalves(options, arrangement));
   return port;
 }

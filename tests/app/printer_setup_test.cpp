@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "devices/errors.hpp"
 #include "error_of.hpp"
+#include "harness.hpp"
 #include "scratch_folder.hpp"
+#include "shell/batch.hpp"
+#include "test_doubles.hpp"
 
 namespace tabulon {
 namespace {
@@ -100,6 +105,37 @@ TEST_F(PrinterSetupTest, AFileInAMissingFolderIsNoSuchFolderWhenSaved) {
       EXPECT_NE(std::string(e->what()).find("(no such folder)"), std::string::npos) << e->what();
     }
     EXPECT_FALSE(fs::exists("newdir"));
+  }
+}
+
+// With the print service out of reach, the sheet is kept in the style chosen for it.
+TEST_F(PrinterSetupTest, ASheetAQueueDidNotTakeIsKeptInTheChosenStyle) {
+  const char* const before = std::getenv("CUPS_SERVER");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("CUPS_SERVER", (folder_.path() / "no-scheduler.sock").c_str(), 1);
+  for (const PageStyle style : {PageStyle::Printer, PageStyle::Classroom}) {
+    SheetArrangement arrangement;
+    arrangement.style = style;
+    PrinterSetup printer =
+        makePrinter(destination("lp:office"), PaperSize::Letter, PortWaiting{}, arrangement);
+    BatchRequest request;
+    request.seed = 5;
+    FixedSiteFile site(testing::kSampleSite);
+    const std::string failure =
+        testing::failureOf([&] { runBatch(request, site, *printer.port, [](auto&, int) {}); });
+    const std::size_t at = failure.find("sheet kept as ");
+    ASSERT_NE(at, std::string::npos) << failure;
+    const std::string kept = failure.substr(at + 14);
+    std::ifstream in(kept, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(pdf.find("classroom style") != std::string::npos, style == PageStyle::Classroom)
+        << kept;
+    fs::remove(kept);
+  }
+  if (before != nullptr) {
+    ::setenv("CUPS_SERVER", saved.c_str(), 1);
+  } else {
+    ::unsetenv("CUPS_SERVER");
   }
 }
 
