@@ -259,6 +259,8 @@ std::string PdfFilePort::file(SplitSheet sheet, const PrintJobInfo& info,
                               const PdfOptions& options) {
   pages_ += sheet.pages();
   sheets_.push_back({info, options, std::move(sheet)});
+  // Laid out already: what the sheet holds is read no more, and is a good part of the memory.
+  sheets_.back().info.content.reset();
   if (savedPages_ == 0 || pages_ >= 2 * savedPages_ || seconds_() - savedAt_ > 4 * saveLength_) {
     save();
   }

@@ -91,7 +91,12 @@ void PrintQueuePort::endJob() {
       if (keys == KeyOrder::Apart) {
         send(documentFor(renderHalves_(one, SheetHalf::Key), info, QueueFormat::Pdf, "answer key"));
       }
-      if (keys == KeyOrder::Last) heldKeys_.push_back(std::move(queued));
+      if (keys == KeyOrder::Last) {
+        // Only the classroom page is typeset from what the sheet holds; the printer's page is
+        // made from its bytes.
+        if (arrangement_.style != PageStyle::Classroom) queued.info.content.reset();
+        heldKeys_.push_back(std::move(queued));
+      }
     }
     return;
   } catch (const HostStopped&) {
