@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,17 +67,24 @@ void tellHowFar(std::FILE* lines, const std::vector<std::string>& made, int want
   std::fflush(lines);
 }
 
+// "sheet 417 (seed 5, classroom style): class.pdf"; a sheet kept when it failed is named
+// without its seed, which the error gave.
+std::string sheetLine(const std::string& number, std::optional<std::uint64_t> seed,
+                      const std::string& place, const SheetArrangement& arrangement) {
+  std::string about = seed ? "seed " + std::to_string(*seed) : "";
+  if (arrangement.style == PageStyle::Classroom) {
+    about += std::string(about.empty() ? "" : ", ") + "classroom style" +
+             (arrangement.large ? ", large" : "");
+  }
+  return oneLine("sheet " + number + (about.empty() ? "" : " (" + about + ")") + ": " + place) +
+         "\n";
+}
+
 // The line that names a sheet and where it went, whole on one line whatever the file is
 // called. False when it could not be written (standard output full or closed).
 bool tellSheet(std::FILE* lines, const BatchSheet& sheet, const std::string& place,
                const SheetArrangement& arrangement) {
-  const std::string style =
-      arrangement.style == PageStyle::Classroom
-          ? std::string(", classroom style") + (arrangement.large ? ", large" : "")
-          : "";
-  const std::string line = oneLine("sheet " + sheet.job.sheetNumber + " (seed " +
-                                   std::to_string(sheet.seed) + style + "): " + place) +
-                           "\n";
+  const std::string line = sheetLine(sheet.job.sheetNumber, sheet.seed, place, arrangement);
   errno = 0;
   const bool written = std::fputs(line.c_str(), lines) >= 0 && std::fflush(lines) == 0;
   if (!written) {
@@ -86,6 +95,36 @@ bool tellSheet(std::FILE* lines, const BatchSheet& sheet, const std::string& pla
 }
 
 struct LinesLost {};
+
+// The sheets of the run as their lines named them.
+struct Told {
+  std::string number;
+  std::uint64_t seed;
+  std::string place;
+};
+
+// After a failure, names again each sheet that is no longer where its line said (the sheets a
+// failed save of the set's file kept elsewhere) and each sheet kept as it failed, and counts
+// the kept ones as made; a sheet lost with a failed save is not made.
+void tellWhereSheetsAre(std::FILE* lines, const PrinterSetup& printer, std::vector<Told>& told,
+                        std::vector<std::string>& made, const SheetArrangement& arrangement) {
+  if (printer.pdf == nullptr) return;
+  const std::vector<SavedSheet>& saved = printer.pdf->saved();
+  if (saved.size() < made.size()) made.resize(saved.size());
+  for (std::size_t n = 0; n < saved.size(); ++n) {
+    if (n < told.size()) {
+      if (saved[n].path == told[n].place) continue;
+      told[n].place = saved[n].path;
+      std::fputs(sheetLine(told[n].number, told[n].seed, saved[n].path, arrangement).c_str(),
+                 lines);
+    } else {
+      made.push_back(saved[n].sheetNumber);
+      std::fputs(sheetLine(saved[n].sheetNumber, std::nullopt, saved[n].path, arrangement).c_str(),
+                 lines);
+    }
+  }
+  std::fflush(lines);
+}
 
 }  // namespace
 
@@ -98,6 +137,7 @@ int runBatchCommand(const Options& options, SiteFile& site) {
   PrinterSetup printer =
       makePrinter(options.printer, options.paper, PortWaiting{stopIfAsked}, options.arrangement);
   std::vector<std::string> made;
+  std::vector<Told> told;
   // Whatever the destination still holds is filed or sent before the run says how it ended.
   const auto finishUnlessDone = [&]() -> std::string {
     try {
@@ -114,7 +154,8 @@ int runBatchCommand(const Options& options, SiteFile& site) {
     runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int done) {
       progress.clear();
       made.push_back(sheet.job.sheetNumber);
-      if (!tellSheet(lines, sheet, printer.lastPlace(), options.arrangement)) throw LinesLost{};
+      told.push_back({sheet.job.sheetNumber, sheet.seed, printer.lastPlace()});
+      if (!tellSheet(lines, sheet, told.back().place, options.arrangement)) throw LinesLost{};
       progress.show(done);
       printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
       stopIfAsked();
@@ -129,9 +170,14 @@ int runBatchCommand(const Options& options, SiteFile& site) {
     if (const std::string more = finishUnlessDone(); !more.empty()) {
       std::fprintf(stderr, "%s\n", oneLine("tabulon: " + more).c_str());
     }
+    tellWhereSheetsAre(lines, printer, told, made, options.arrangement);
     tellHowFar(lines, made, request.sheets);
     return 1;
   } catch (const LinesLost&) {
+    // Nobody reads the lines now, but the keys a queue holds are still sent, or kept and named.
+    if (const std::string more = finishUnlessDone(); !more.empty()) {
+      std::fprintf(stderr, "%s\n", oneLine("tabulon: " + more).c_str());
+    }
     return 1;
   } catch (const HostStopped& stopped) {
     progress.clear();
@@ -140,8 +186,16 @@ int runBatchCommand(const Options& options, SiteFile& site) {
       std::fprintf(lines, "%s\n", oneLine(line).c_str());
     }
     if (!more.empty()) std::fprintf(stderr, "%s\n", oneLine("tabulon: " + more).c_str());
+    tellWhereSheetsAre(lines, printer, told, made, options.arrangement);
     tellHowFar(lines, made, request.sheets);
     return 128 + stopped.signal;
+  } catch (const std::exception&) {
+    // Out of memory or the like: what the destination holds is still sent, or kept and named.
+    progress.clear();
+    if (const std::string more = finishUnlessDone(); !more.empty()) {
+      std::fprintf(stderr, "%s\n", oneLine("tabulon: " + more).c_str());
+    }
+    throw;
   }
 }
 

@@ -94,6 +94,8 @@ int runAtTerminal(const Options& options, SiteFile& siteFile) {
   std::optional<BreakableQueuePort> queuePort;
   if (printer.queue != nullptr) queuePort.emplace(*printer.port, *host);
   PrinterPort& port = queuePort ? static_cast<PrinterPort&>(*queuePort) : *printer.port;
+  // A printer that failed mid-sheet is not waited for: the error comes at once.
+  if (RawFilePort* raw = printer.raw) host->cutPausesWhen([raw] { return raw->failed(); });
   Session session(*host, port, random, siteFile);
   int status = 0;
   try {
@@ -174,7 +176,7 @@ int main(int argc, char** argv) {
   if (parsed.options->serve) return startServer(*parsed.options, argc, argv);
   // A destination that cannot take a sheet at all is a bad option, refused before the
   // terminal is touched or a sheet is made.
-  if (auto problem = destinationProblem(parsed.options->printer)) {
+  if (auto problem = destinationProblem(parsed.options->printer, parsed.options->arrangement)) {
     printError(*problem + " (" + parsed.options->printer.text + ")");
     return 2;
   }

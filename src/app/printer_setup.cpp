@@ -1,9 +1,13 @@
 #include "app/printer_setup.hpp"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 
 #include "paper/kept_sheet.hpp"
+#include "paper/new_file.hpp"
 #include "paper/pdf_port.hpp"
 #include "platform/stop_signals.hpp"
 #include "queue/print_queue_port.hpp"
@@ -19,7 +23,7 @@ std::unique_ptr<PdfPort> pdfPort(const Destination& destination, const PdfOption
   }
   std::error_code error;
   // A folder named as the file, or a name that ends in "/": one file per sheet there (a
-  // missing folder is then "no such folder" when the first sheet is saved).
+  // missing one was refused at start).
   if (fs::is_directory(destination.target, error) || destination.target.ends_with('/')) {
     return std::make_unique<PdfFolderPort>(destination.target, options);
   }
@@ -54,13 +58,30 @@ HalvesRenderer rendererOfHalves(const PdfOptions& options, const SheetArrangemen
   };
 }
 
+// A sheet a queue did not take is kept as the teacher chose it to look, its key after it.
+SheetKeeper keepingInStyle(const PdfOptions& options, const SheetArrangement& arrangement) {
+  if (arrangement.style != PageStyle::Classroom) return keepingAsPdf(options);
+  return [options, arrangement](std::string_view bytes, const PrintJobInfo& info) {
+    SheetArrangement together = arrangement;
+    together.keys = KeyOrder::Together;
+    const SplitSheet sheet = splitSheet(bytes, std::string::npos, info, together, options.paper);
+    const SheetPart* const parts[] = {&sheet.worksheet, &sheet.key};
+    const std::optional<std::string> path = keepPdf(
+        sheetFileStem(info),
+        renderSheetParts(std::span<const SheetPart* const>(parts, sheet.key.pageCount > 0 ? 2 : 1),
+                         styledPdfOptions(sheetPdfOptions(options, info), arrangement)));
+    if (!path) throw std::runtime_error("no folder would take it");
+    return *path;
+  };
+}
+
 std::unique_ptr<PrintQueuePort> queuePort(const Destination& destination, const PdfOptions& options,
                                           const SheetArrangement& arrangement) {
   auto render = [options](std::string_view bytes, const PrintJobInfo& info) {
     return renderPdf(bytes, sheetPdfOptions(options, info));
   };
-  auto port = std::make_unique<PrintQueuePort>(queueTargetOf(destination), render,
-                                               keepingAsPdf(options), pendingStopSignal);
+  auto port = std::make_unique<PrintQueuePort>(
+      queueTargetOf(destination), render, keepingInStyle(options, arrangement), pendingStopSignal);
   port->arrange(arrangement, rendererOfHalves(options, arrangement));
   return port;
 }
@@ -95,6 +116,9 @@ std::vector<std::string> PrinterSetup::savedLines() const {
 }
 
 std::vector<std::string> PrinterSetup::keptLines() const {
+  if (raw != nullptr && raw->keptOnStop()) {
+    return {savedSheetLine(SavedSheet{raw->keptOnStop()->first, raw->keptOnStop()->second})};
+  }
   if (queue == nullptr || !queue->keptOnStop()) return {};
   const KeptSheet& kept = *queue->keptOnStop();
   return {savedSheetLine(SavedSheet{kept.sheetNumber, kept.path})};
@@ -117,12 +141,28 @@ void PrinterSetup::finish() {
   if (queue != nullptr) queue->finish();
 }
 
-std::optional<std::string> destinationProblem(const Destination& destination) {
+std::optional<std::string> destinationProblem(const Destination& destination,
+                                              const SheetArrangement& arrangement) {
   std::error_code error;
   const fs::path path = destination.target;
   if (destination.kind == Destination::Kind::RawFile) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (!fs::is_directory(folder, error)) return "No such folder";
+  }
+  // A folder named with its "/" is where the sheets go, so it must be there already.
+  if (destination.kind == Destination::Kind::PdfFile && destination.target.ends_with('/') &&
+      !fs::is_directory(path, error)) {
+    return "No such folder";
+  }
+  if (destination.kind == Destination::Kind::PdfFile && arrangement.keys == KeyOrder::Apart &&
+      !destination.target.ends_with('/') && !fs::is_directory(path, error)) {
+    // Found now, not once the worksheets' file is written and its keys cannot follow.
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = longest > 0 ? static_cast<std::size_t>(longest) : 255;
+    if (keyPathOf(path, kKeysFileSuffix).filename().string().size() > limit) {
+      return "File name too long for the answer keys' file beside it";
+    }
   }
   if (destination.kind == Destination::Kind::PdfFile && fs::exists(path, error) &&
       !fs::is_directory(path, error) && !fs::is_regular_file(path, error)) {
@@ -135,7 +175,7 @@ std::optional<std::string> destinationProblem(const Destination& destination) {
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
                          const SheetArrangement& arrangement) {
   using Kind = Destination::Kind;
-  if (auto problem = destinationProblem(destination)) {
+  if (auto problem = destinationProblem(destination, arrangement)) {
     throw std::invalid_argument(*problem + " (" + destination.text + ")");
   }
   PrinterSetup setup;
@@ -160,11 +200,14 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
       break;
     }
     case Kind::RawFile:
-    case Kind::RawStdout:
-      setup.port = std::make_unique<RawFilePort>(
+    case Kind::RawStdout: {
+      auto port = std::make_unique<RawFilePort>(
           destination.kind == Kind::RawStdout ? "-" : destination.target, std::move(waiting),
           keepingAsPdf(options));
+      setup.raw = port.get();
+      setup.port = std::move(port);
       break;
+    }
   }
   return setup;
 }

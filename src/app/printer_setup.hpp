@@ -17,19 +17,20 @@ namespace tabulon {
 
 class PdfPort;
 class PrintQueuePort;
-class PrintQueuePort;
 
 struct PrinterSetup {
   std::unique_ptr<PrinterPort> port;
   PdfPort* pdf = nullptr;           // the PDF destinations, for the files they wrote
   PrintQueuePort* queue = nullptr;  // the queue destinations, for what became of the job
+  RawFilePort* raw = nullptr;       // a file or device, for a sheet that failed or was stopped
   Destination destination;
   SheetArrangement arrangement;
 
   // Where the last sheet went, for the line that names it: the PDF file, or DEST.
   std::string lastPlace() const;
   // "sheet 417: sheet-417.pdf" ("sheet 417 (classroom style): ..."), one for each PDF file written
-  // (and the sheet kept when a stop signal came while a queue kept the program waiting).
+  // (and the sheet kept when a stop signal came while a queue or printer kept the program
+  // waiting).
   std::vector<std::string> savedLines() const;
   // Only the sheet kept on a stop, for batch mode, which names the others as it goes.
   std::vector<std::string> keptLines() const;
@@ -46,9 +47,11 @@ struct PrinterSetup {
 std::string checkDestination(const Destination& destination);
 
 // Why the destination cannot take a sheet at all, found before anything is shown or made:
-// "No such folder" (raw:/nowhere/out.prn), "Not a file or folder a PDF can be written to"
-// (pdf:/dev/null). A device that is not ready is found only when a sheet is sent.
-std::optional<std::string> destinationProblem(const Destination& destination);
+// "No such folder" (raw:/nowhere/out.prn, pdf:newdir/), "Not a file or folder a PDF can be
+// written to" (pdf:/dev/null), a name whose keys' file beside it could not be named. A device
+// that is not ready is found only when a sheet is sent.
+std::optional<std::string> destinationProblem(const Destination& destination,
+                                              const SheetArrangement& arrangement = {});
 
 // The print queue a queue destination (lp, lp:QUEUE, lp-raw:QUEUE) names.
 QueueTarget queueTargetOf(const Destination& destination);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 
 namespace tabulon {
@@ -156,15 +157,17 @@ int placeWithoutReplacing(const fs::path& from, const fs::path& to) {
   return 0;
 }
 
+std::string numbered(std::string_view stem, int n) {
+  return n == 1 ? std::string(stem) : std::string(stem) + "-" + std::to_string(n);
+}
+
 fs::path placeNew(const fs::path& folder, std::string_view stem, std::string_view extension,
                   std::string_view bytes) {
   const std::string first = std::string(stem) + std::string(extension);
   TempFile temp(folder, first, joined(folder, first));
   temp.write(bytes);
   for (int n = 1; n <= 9999; ++n) {
-    const fs::path target = joined(
-        folder,
-        n == 1 ? first : std::string(stem) + "-" + std::to_string(n) + std::string(extension));
+    const fs::path target = joined(folder, numbered(stem, n) + std::string(extension));
     const int error = placeWithoutReplacing(temp.path(), target);
     if (error == 0) {
       temp.placed();
@@ -174,6 +177,52 @@ fs::path placeNew(const fs::path& folder, std::string_view stem, std::string_vie
     if (error != EEXIST) throw FileWriteError(error, target.string());
   }
   throw FileWriteError(EEXIST, joined(folder, first).string());
+}
+
+bool nameTaken(const fs::path& path) {
+  struct stat there {};
+  return ::lstat(path.c_str(), &there) == 0;
+}
+
+// Gives a written worksheet and its written key (when keys is given) the first numbered pair of
+// names that are both free, the key first, each name forced to the disk before the next.
+SavedPair placePair(const fs::path& folder, std::string_view stem, std::string_view keySuffix,
+                    std::string_view extension, TempFile& sheets, TempFile* keys) {
+  for (int n = 1; n <= 9999; ++n) {
+    const std::string name = numbered(stem, n);
+    const SavedPair pair{joined(folder, name + std::string(extension)),
+                         joined(folder, name + std::string(keySuffix) + std::string(extension))};
+    if (nameTaken(pair.sheets)) continue;
+    if (keys == nullptr) {
+      if (nameTaken(pair.keys)) continue;
+    } else {
+      const int error = placeWithoutReplacing(keys->path(), pair.keys);
+      if (error == EEXIST) continue;
+      if (error != 0) throw FileWriteError(error, pair.keys.string());
+      syncFolder(folder);
+    }
+    const int error = placeWithoutReplacing(sheets.path(), pair.sheets);
+    if (error == 0) {
+      if (keys != nullptr) keys->placed();
+      sheets.placed();
+      syncFolder(folder);
+      return pair;
+    }
+    // The worksheet's name was taken meanwhile, or cannot be had: its key gives its own back.
+    if (keys != nullptr && ::rename(pair.keys.c_str(), keys->path().c_str()) != 0) {
+      ::unlink(pair.keys.c_str());
+      keys->placed();
+    }
+    if (error != EEXIST) throw FileWriteError(error, pair.sheets.string());
+  }
+  throw FileWriteError(EEXIST, joined(folder, std::string(stem) + std::string(extension)).string());
+}
+
+// Replaces a file of ours whole.
+void replaceWhole(TempFile& temp, const fs::path& path) {
+  if (::rename(temp.path().c_str(), path.c_str()) != 0) throw FileWriteError(errno, path.string());
+  temp.placed();
+  syncFolder(path.parent_path());
 }
 
 }  // namespace
@@ -215,30 +264,92 @@ fs::path saveNewFile(const fs::path& folder, std::string_view stem, std::string_
   return placeNew(folder, stem, extension, bytes);
 }
 
-void OwnFile::save(std::string_view bytes) {
+fs::path keyPathOf(const fs::path& path, std::string_view keySuffix) {
+  fs::path keys = path;
+  keys.replace_filename(path.stem().string() + std::string(keySuffix) + path.extension().string());
+  return keys;
+}
+
+SavedPair saveNewPair(const fs::path& folder, std::string_view stem, std::string_view keySuffix,
+                      std::string_view extension, std::string_view sheets, std::string_view keys) {
+  const std::string first = std::string(stem) + std::string(extension);
+  const std::string firstKey = std::string(stem) + std::string(keySuffix) + std::string(extension);
+  TempFile sheetsTemp(folder, first, joined(folder, first));
+  sheetsTemp.write(sheets);
+  TempFile keysTemp(folder, firstKey, joined(folder, firstKey));
+  keysTemp.write(keys);
+  return placePair(folder, stem, keySuffix, extension, sheetsTemp, &keysTemp);
+}
+
+FileStamp FileStamp::of(const fs::path& path) {
   struct stat now {};
-  // A file put in our file's place may get its freed inode number, never its change time.
-  const bool ours = !path_.empty() && ::stat(path_.c_str(), &now) == 0 && now.st_dev == device_ &&
-                    now.st_ino == inode_ && now.st_ctim.tv_sec == changed_.tv_sec &&
-                    now.st_ctim.tv_nsec == changed_.tv_nsec;
+  if (::stat(path.c_str(), &now) != 0) return {};
+  return {now.st_dev, now.st_ino, now.st_ctim};
+}
+
+bool FileStamp::operator==(const FileStamp& other) const {
+  return device == other.device && inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
+         changed.tv_nsec == other.changed.tv_nsec && inode != 0;
+}
+
+void OwnFile::save(std::string_view bytes) {
+  const bool ours = !path_.empty() && FileStamp::of(path_) == stamp_;
   if (ours) {
-    const fs::path folder = path_.parent_path();
-    TempFile temp(folder, path_.filename().string(), path_);
+    TempFile temp(path_.parent_path(), path_.filename().string(), path_);
     temp.write(bytes);
-    if (::rename(temp.path().c_str(), path_.c_str()) != 0)
-      throw FileWriteError(errno, path_.string());
-    temp.placed();
-    syncFolder(folder);
+    replaceWhole(temp, path_);
   } else {
     if (wanted_.filename().empty()) throw FileWriteError(EISDIR, wanted_.string());
     path_ = placeNew(wanted_.parent_path(), wanted_.stem().string(), wanted_.extension().string(),
                      bytes);
   }
-  struct stat placed {};
-  if (::stat(path_.c_str(), &placed) != 0) placed = {};
-  device_ = placed.st_dev;
-  inode_ = placed.st_ino;
-  changed_ = placed.st_ctim;
+  stamp_ = FileStamp::of(path_);
+}
+
+OwnFilePair::OwnFilePair(fs::path wanted, std::string keySuffix)
+    : wanted_(std::move(wanted)), keySuffix_(std::move(keySuffix)) {}
+
+fs::path OwnFilePair::keysPath() const {
+  return keyPathOf(path_.empty() ? wanted_ : path_, keySuffix_);
+}
+
+void OwnFilePair::save(std::string_view sheets, std::string_view keys) {
+  bool ours = !path_.empty() && FileStamp::of(path_) == stamp_ &&
+              (!keysSaved_ || FileStamp::of(keysPath()) == keysStamp_);
+  if (!ours && wanted_.filename().empty()) throw FileWriteError(EISDIR, wanted_.string());
+  const fs::path sheetsPath = ours ? path_ : wanted_;
+  const fs::path keysTarget = keyPathOf(sheetsPath, keySuffix_);
+  const fs::path folder = sheetsPath.parent_path();
+  TempFile sheetsTemp(folder, sheetsPath.filename().string(), sheetsPath);
+  sheetsTemp.write(sheets);
+  std::optional<TempFile> keysTemp;
+  if (!keys.empty()) {
+    keysTemp.emplace(folder, keysTarget.filename().string(), keysTarget);
+    keysTemp->write(keys);
+  }
+  if (ours && keysTemp) {
+    if (keysSaved_) {
+      replaceWhole(*keysTemp, keysTarget);
+    } else if (const int error = placeWithoutReplacing(keysTemp->path(), keysTarget); error == 0) {
+      keysTemp->placed();
+      syncFolder(folder);
+    } else if (error == EEXIST) {
+      // Someone else's file took the keys' name: the pair moves to new names.
+      ours = false;
+    } else {
+      throw FileWriteError(error, keysTarget.string());
+    }
+  }
+  if (ours) {
+    replaceWhole(sheetsTemp, path_);
+  } else {
+    path_ = placePair(wanted_.parent_path(), wanted_.stem().string(), keySuffix_,
+                      wanted_.extension().string(), sheetsTemp, keysTemp ? &*keysTemp : nullptr)
+                .sheets;
+  }
+  stamp_ = FileStamp::of(path_);
+  keysSaved_ = (ours && keysSaved_) || keysTemp.has_value();
+  if (keysSaved_) keysStamp_ = FileStamp::of(keysPath());
 }
 
 }  // namespace tabulon

@@ -36,6 +36,32 @@ std::string fileFailureReason(int error);
 std::filesystem::path saveNewFile(const std::filesystem::path& folder, std::string_view stem,
                                   std::string_view extension, std::string_view bytes);
 
+// A worksheet and its answer key saved as one pair: both names are chosen together, the key's
+// from the worksheet's (sheet-417-2.pdf, sheet-417-2-key.pdf), and both must be free. Both files
+// are written whole before either takes its name, and the key takes its name first, so a
+// worksheet is never on disk without its key; a key alone, after a crash, is harmless.
+struct SavedPair {
+  std::filesystem::path sheets;
+  std::filesystem::path keys;
+};
+
+// The key's name for a worksheet's: keyPathOf("class-2.pdf", "-keys") is "class-2-keys.pdf".
+std::filesystem::path keyPathOf(const std::filesystem::path& path, std::string_view keySuffix);
+
+SavedPair saveNewPair(const std::filesystem::path& folder, std::string_view stem,
+                      std::string_view keySuffix, std::string_view extension,
+                      std::string_view sheets, std::string_view keys);
+
+// When a file was last seen as ours: a file put in its place may get its freed inode number,
+// never its change time.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+  static FileStamp of(const std::filesystem::path& path);
+  bool operator==(const FileStamp& other) const;
+};
+
 // A file this program keeps rewriting, such as one PDF for every sheet of a run. The first
 // save takes a free name as saveNewFile does; each later one replaces that file whole. When
 // the file was since replaced by someone else's, the next save takes a new free name.
@@ -50,9 +76,32 @@ class OwnFile {
  private:
   std::filesystem::path wanted_;
   std::filesystem::path path_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  timespec changed_{};
+  FileStamp stamp_;
+};
+
+// A pair of files this program keeps rewriting: the worksheets of a set and their keys beside
+// them. The first save chooses both names as saveNewPair does; each later one replaces the
+// keys' file first, then the worksheets', so the keys on disk always cover the worksheets on
+// disk. When either file was since replaced by someone else's, the next save chooses a new
+// pair. A save without keys (no sheet so far has one) writes the worksheets alone, under a name
+// whose key name was free.
+class OwnFilePair {
+ public:
+  OwnFilePair(std::filesystem::path wanted, std::string keySuffix);
+  void save(std::string_view sheets, std::string_view keys);
+  // Empty until the first save.
+  const std::filesystem::path& path() const { return path_; }
+  // The keys' file, or the name it will take.
+  std::filesystem::path keysPath() const;
+  const std::filesystem::path& wanted() const { return wanted_; }
+
+ private:
+  std::filesystem::path wanted_;
+  std::string keySuffix_;
+  std::filesystem::path path_;
+  FileStamp stamp_;
+  bool keysSaved_ = false;
+  FileStamp keysStamp_;
 };
 
 }  // namespace tabulon

@@ -48,13 +48,6 @@ PdfOptions wholeOptions(Iterator first, Iterator last) {
   return whole;
 }
 
-// The keys' file beside the sheets' one: class.pdf gives class-keys.pdf.
-std::filesystem::path keysPathOf(const std::filesystem::path& path) {
-  std::filesystem::path keys = path;
-  keys.replace_filename(path.stem().string() + "-keys" + path.extension().string());
-  return keys;
-}
-
 // The parts of the sheets in the order they are filed; keys: which halves.
 template <typename Sheets>
 std::vector<const SheetPart*> partsInOrder(const Sheets& sheets, std::size_t first, KeyOrder order,
@@ -180,6 +173,7 @@ void PdfPort::endJob() {
   bytes_.clear();
   const std::size_t keyAt = std::exchange(keyAt_, std::string::npos);
   const PdfOptions options = styledPdfOptions(sheetPdfOptions(options_, info), arrangement_);
+  kept_.reset();
   try {
     SplitSheet sheet = splitSheet(bytes, keyAt, info, arrangement_, options_.paper);
     if (sheet.pages() == 0) return;
@@ -190,26 +184,42 @@ void PdfPort::endJob() {
                             bytes, info, options_);
   } catch (const std::bad_alloc&) {
     throw sheetNotDelivered("Out of memory", bytes, info, options_);
+  } catch (const FatalError&) {
+    if (kept_) saved_.push_back({sheetNumberText(info.sheetNumber), *std::exchange(kept_, {})});
+    throw;
   }
+}
+
+void PdfPort::keepSheet(const std::string& problem, const PrintJobInfo& info,
+                        std::string_view pdf) {
+  kept_ = keepPdf(sheetFileStem(info), pdf);
+  const std::string number = sheetNumberText(info.sheetNumber);
+  const std::string where = number.empty() ? "printing a sheet" : "printing sheet " + number;
+  if (!kept_) throw FatalError(problem + "; the sheet could not be kept anywhere either", where);
+  throw FatalError(problem + "; the sheet was kept as " + *kept_, where);
 }
 
 std::string PdfFolderPort::file(SplitSheet sheet, const PrintJobInfo& info,
                                 const PdfOptions& options) {
   const std::string stem = sheetFileStem(info);
-  if (arrangement_.keys != KeyOrder::Apart || sheet.key.pageCount == 0) {
-    const SheetPart* const parts[] = {&sheet.worksheet, &sheet.key};
+  const SheetPart* const parts[] = {&sheet.worksheet, &sheet.key};
+  const auto together = [&] {
     const std::size_t count = sheet.key.pageCount == 0 ? 1 : 2;
-    return saveNewFile(folder_, stem, ".pdf",
-                       renderSheetParts(std::span<const SheetPart* const>(parts, count), options))
-        .string();
+    return renderSheetParts(std::span<const SheetPart* const>(parts, count), options);
+  };
+  try {
+    if (arrangement_.keys != KeyOrder::Apart || sheet.key.pageCount == 0) {
+      return saveNewFile(folder_, stem, ".pdf", together()).string();
+    }
+    const SavedPair pair =
+        saveNewPair(folder_, stem, "-key", ".pdf", renderSheetParts({parts, 1}, options),
+                    renderSheetParts({parts + 1, 1}, options));
+    return pair.sheets.string() + ", key in " + pair.keys.string();
+  } catch (const FileWriteError& e) {
+    // Kept whole, the key after its worksheet, as the teacher chose it to look.
+    keepSheet("Cannot save " + e.path() + " (" + fileFailureReason(e.error()) + ")", info,
+              together());
   }
-  const SheetPart* const worksheet[] = {&sheet.worksheet};
-  const SheetPart* const key[] = {&sheet.key};
-  const std::string worksheetPath =
-      saveNewFile(folder_, stem, ".pdf", renderSheetParts(worksheet, options)).string();
-  const std::string keyPath =
-      saveNewFile(folder_, stem + "-key", ".pdf", renderSheetParts(key, options)).string();
-  return worksheetPath + ", key in " + keyPath;
 }
 
 double steadySeconds() {
@@ -221,7 +231,7 @@ PdfFilePort::PdfFilePort(std::filesystem::path path, PdfOptions options,
     : PdfPort(std::move(options)),
       seconds_(std::move(seconds)),
       file_(path),
-      keysFile_(keysPathOf(path)) {}
+      pair_(path, kKeysFileSuffix) {}
 
 PdfFilePort::~PdfFilePort() {
   try {
@@ -236,13 +246,21 @@ void PdfFilePort::finish() {
 }
 
 void PdfFilePort::store(Part part, const std::string& pdf) {
-  (part == Part::Sheets ? file_ : keysFile_).save(pdf);
+  if (part == Part::Keys) {
+    keys_ = pdf;
+  } else if (arrangement_.keys == KeyOrder::Apart) {
+    pair_.save(pdf, std::exchange(keys_, {}));
+  } else {
+    file_.save(pdf);
+  }
 }
 
 std::string PdfFilePort::file(SplitSheet sheet, const PrintJobInfo& info,
                               const PdfOptions& options) {
   pages_ += sheet.pages();
   sheets_.push_back({info, options, std::move(sheet)});
+  // Laid out already: what the sheet holds is read no more, and is a good part of the memory.
+  sheets_.back().info.content.reset();
   if (savedPages_ == 0 || pages_ >= 2 * savedPages_ || seconds_() - savedAt_ > 4 * saveLength_) {
     save();
   }
@@ -250,11 +268,11 @@ std::string PdfFilePort::file(SplitSheet sheet, const PrintJobInfo& info,
 }
 
 std::string PdfFilePort::place() const {
-  const auto shown = [](const OwnFile& file) {
-    return file.path().empty() ? file.wanted().string() : file.path().string();
-  };
-  if (arrangement_.keys != KeyOrder::Apart) return shown(file_);
-  return shown(file_) + ", keys in " + shown(keysFile_);
+  if (arrangement_.keys != KeyOrder::Apart) {
+    return (file_.path().empty() ? file_.wanted() : file_.path()).string();
+  }
+  return (pair_.path().empty() ? pair_.wanted() : pair_.path()).string() + ", keys in " +
+         pair_.keysPath().string();
 }
 
 void PdfFilePort::save() {
@@ -262,8 +280,6 @@ void PdfFilePort::save() {
   const double start = seconds_();
   try {
     const PdfOptions whole = wholeOptions(sheets_.begin(), sheets_.end());
-    store(Part::Sheets,
-          renderSheetParts(partsInOrder(sheets_, 0, arrangement_.keys, false), whole));
     if (arrangement_.keys == KeyOrder::Apart) {
       const std::vector<const SheetPart*> keys = partsInOrder(sheets_, 0, KeyOrder::Apart, true);
       PdfOptions keyOptions = whole;
@@ -274,6 +290,8 @@ void PdfFilePort::save() {
       }
       if (!keys.empty()) store(Part::Keys, renderSheetParts(keys, keyOptions));
     }
+    store(Part::Sheets,
+          renderSheetParts(partsInOrder(sheets_, 0, arrangement_.keys, false), whole));
   } catch (const FileWriteError& e) {
     keepUnsaved("Cannot save " + e.path() + " (" + fileFailureReason(e.error()) + ")");
   } catch (const std::bad_alloc&) {
@@ -307,7 +325,9 @@ void PdfFilePort::keepUnsaved(const std::string& problem) {
     // Not kept: the error says so.
   } catch (const FatalError&) {
   }
-  // Those sheets are settled, kept elsewhere or lost, and named where they are.
+  // Those sheets are settled, kept elsewhere or lost, and named where they are; so is the one
+  // being filed, when it is among them.
+  kept_ = kept;
   if (kept) {
     for (std::size_t n = savedSheets_; n < saved_.size(); ++n) saved_[n].path = *kept;
   } else {

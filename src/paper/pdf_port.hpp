@@ -25,6 +25,9 @@
 
 namespace tabulon {
 
+// What the keys' file of a one-file set adds to its name: class.pdf, class-keys.pdf.
+inline constexpr const char* kKeysFileSuffix = "-keys";
+
 // The time on a clock that only goes forward, in seconds.
 double steadySeconds();
 
@@ -92,8 +95,14 @@ class PdfPort : public PrinterPort {
   // Files a sheet that prints at least one page; returns the path shown to the user.
   virtual std::string file(SplitSheet sheet, const PrintJobInfo& info,
                            const PdfOptions& options) = 0;
+  // Keeps a sheet its destination would not take, in the style it was filed in, and throws the
+  // FatalError that says where it went; the sheet is then listed in saved() there.
+  [[noreturn]] void keepSheet(const std::string& problem, const PrintJobInfo& info,
+                              std::string_view pdf);
   std::vector<SavedSheet> saved_;
   SheetArrangement arrangement_;
+  // Where the sheet being filed was kept when filing it failed.
+  std::optional<std::string> kept_;
 
  private:
   PdfOptions options_;
@@ -124,7 +133,8 @@ class PdfFolderPort : public PdfPort {
 // the file stays as it was and the sheets it lacks are kept together elsewhere, as one sheet is
 // (kept_sheet.hpp). With the keys last, each save holds every worksheet so far, then their
 // keys; with the keys apart, they go to a file of their own beside it (class-keys.pdf
-// beside class.pdf), saved at the same moments. Either way a sheet on disk has its key on disk.
+// beside class.pdf), saved with it as one pair (OwnFilePair). Either way a sheet on disk has
+// its key on disk.
 class PdfFilePort : public PdfPort {
  public:
   // seconds reads a clock in seconds, for the spacing of saves by time.
@@ -140,9 +150,10 @@ class PdfFilePort : public PdfPort {
  protected:
   // The sheets' file, or the keys' file beside it when the keys go apart.
   enum class Part { Sheets, Keys };
-  // Puts a save of a whole file where it is kept: on disk here, in memory for the web. A
-  // class that keeps it elsewhere calls finish() in its own destructor, as this one's save
-  // can no longer reach it.
+  // Puts a save of a whole file where it is kept: on disk here, in memory for the web. With the
+  // keys apart, each save stores the keys first, then the sheets; on disk the two are then put
+  // down together. A class that keeps them elsewhere calls finish() in its own destructor, as
+  // this one's save can no longer reach it.
   virtual void store(Part part, const std::string& pdf);
 
  private:
@@ -167,7 +178,8 @@ class PdfFilePort : public PdfPort {
   double savedAt_ = 0;     // when the last save ended
   double saveLength_ = 0;  // how long it took
   OwnFile file_;
-  OwnFile keysFile_;
+  OwnFilePair pair_;
+  std::string keys_;  // stored and not yet put down with its sheets
 };
 
 }  // namespace tabulon

@@ -95,21 +95,50 @@ void RawFilePort::beginJob(const PrintJobInfo& info) {
   job_ = info;
   sheet_.clear();
   failure_.reset();
+  stoppedBy_ = 0;
 }
 
 void RawFilePort::write(std::string_view bytes) {
   if (!job_ || !keepSheet_) return send(bytes);
   sheet_.append(bytes);
-  if (failure_) return;
+  if (failure_ || stoppedBy_ != 0) return;
   try {
     send(bytes);
   } catch (const FatalError& failure) {
     // The rest of the sheet is gathered, so that it is kept whole.
     failure_ = failure;
+  } catch (const HostStopped& stopped) {
+    stoppedBy_ = stopped.signal;
   }
 }
 
+bool RawFilePort::failed() {
+  if (!job_ || !keepSheet_) return false;
+  if (failure_ || stoppedBy_ != 0) return true;
+  if (fd_ < 0 || regularFile_) return false;
+  // A pipe whose reader has gone: the bytes waiting in it will never be printed.
+  pollfd port{fd_, POLLOUT, 0};
+  if (::poll(&port, 1, 0) == 1 && (port.revents & (POLLERR | POLLHUP)) != 0) {
+    failure_ = FatalError("Device fault", "printing to " + path_);
+  }
+  return failure_.has_value();
+}
+
 void RawFilePort::endJob() {
+  if (const int signal = std::exchange(stoppedBy_, 0)) {
+    std::string number = job_->sheetNumber;
+    number.erase(0, number.find_first_not_of(' '));
+    try {
+      keptOnStop_.emplace(number.substr(0, number.find_last_not_of(' ') + 1),
+                          keepSheet_(sheet_, *job_));
+    } catch (const std::exception&) {
+      // Nothing more can be done for it on the way out.
+    }
+    job_.reset();
+    sheet_.clear();
+    failure_.reset();
+    throw HostStopped{signal};
+  }
   if (!failure_ && fd_ >= 0 && regularFile_) {
     try {
       sync();

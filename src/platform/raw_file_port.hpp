@@ -17,12 +17,18 @@
 // caller) and throws FatalError naming the failure and where the sheet went:
 //   "Disk full; sheet 417 kept as /home/ann/sheet-417.pdf" in "printing to out.prn"
 // The bytes that reached the file before the failure stay there: the file is only ever
-// appended to, and the next sheet starts after them.
+// appended to, and the next sheet starts after them. failed() tells at once that the sheet
+// being printed has failed, also when its reader went away after taking bytes that wait in a
+// pipe, so the terminal can cut its printing pauses short.
+// A stop signal while the port waits on the printer (HostStopped from whileWaiting) ends
+// the sheet's printing: its remaining bytes are gathered, endJob keeps it as a failed sheet is
+// kept, keptOnStop() says where, and endJob then throws HostStopped.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "devices/errors.hpp"
 #include "devices/printer.hpp"
@@ -56,6 +62,13 @@ class RawFilePort : public PrinterPort {
   void beginJob(const PrintJobInfo& info) override;
   // A sheet on a regular file is forced to the disk, so that a late failure is reported.
   void endJob() override;
+  // Whether the sheet being printed has failed (or was stopped) and is being gathered to keep.
+  bool failed();
+
+  // The sheet kept when a stop signal ended the wait on the printer: "417", where it went.
+  const std::optional<std::pair<std::string, std::string>>& keptOnStop() const {
+    return keptOnStop_;
+  }
 
  private:
   void open();
@@ -74,6 +87,8 @@ class RawFilePort : public PrinterPort {
   std::optional<PrintJobInfo> job_;
   std::string sheet_;                  // the job's bytes so far, to keep if it fails
   std::optional<FatalError> failure_;  // the job's first failure
+  int stoppedBy_ = 0;                  // the stop signal that ended the job's printing
+  std::optional<std::pair<std::string, std::string>> keptOnStop_;
 };
 
 // The message a user sees for a failed printer operation (errno value).

@@ -41,6 +41,7 @@ struct TerminalHost::State {
   std::map<int, short> pairs;
   // Keys read while the program waited on a device, for the next read.
   std::deque<std::string> waitingKeys;
+  std::function<bool()> cutPause;
   // The screen last shown, to draw again after a resize during such a wait.
   const Console* lastScreen = nullptr;
   std::uint64_t drawnRevision = ~std::uint64_t{0};
@@ -183,6 +184,7 @@ std::optional<std::string> TerminalHost::waitKey(const Console& screen, Wait pur
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
       if (left.count() <= 0) return std::nullopt;
+      if (purpose == Wait::Pause && state_->cutPause && state_->cutPause()) return std::nullopt;
       sliceMs = std::min<int>(kSliceMs, static_cast<int>(left.count()));
     }
     const auto sliceStart = SteadyClock::now();
@@ -225,6 +227,10 @@ void TerminalHost::checkWhileWaiting() {
       state_->waitingKeys.push_back(std::move(*key));
     }
   }
+}
+
+void TerminalHost::cutPausesWhen(std::function<bool()> cut) {
+  state_->cutPause = std::move(cut);
 }
 
 void TerminalHost::breakKeyAsSignal(bool on) {

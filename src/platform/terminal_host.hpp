@@ -6,6 +6,7 @@
 // A terminal that cannot serve (input not a terminal, TERM=dumb without cursor movement)
 // is refused before anything is drawn: the constructor throws TerminalUnfit.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -40,6 +41,10 @@ class TerminalHost : public Host {
   // CTRL+C is let through as the interrupt it is on a terminal, so that it still ends the
   // wait at once; off again, it is a key read between screens.
   void breakKeyAsSignal(bool on);
+
+  // A printing pause ends as soon as cut says so (a printer that has failed: there is
+  // nothing to wait for), looked at between slices of the wait.
+  void cutPausesWhen(std::function<bool()> cut);
 
   // Ends the full-screen mode and leaves this screen on the normal display.
   void finish(const Console& lastScreen);

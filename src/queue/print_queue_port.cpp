@@ -91,7 +91,12 @@ void PrintQueuePort::endJob() {
       if (keys == KeyOrder::Apart) {
         send(documentFor(renderHalves_(one, SheetHalf::Key), info, QueueFormat::Pdf, "answer key"));
       }
-      if (keys == KeyOrder::Last) heldKeys_.push_back(std::move(queued));
+      if (keys == KeyOrder::Last) {
+        // Only the classroom page is typeset from what the sheet holds; the printer's page is
+        // made from its bytes.
+        if (arrangement_.style != PageStyle::Classroom) queued.info.content.reset();
+        heldKeys_.push_back(std::move(queued));
+      }
     }
     return;
   } catch (const HostStopped&) {
@@ -105,6 +110,7 @@ void PrintQueuePort::endJob() {
   } catch (const std::exception& error) {
     failure = error.what();
   }
+  givenUp_ = failure;
   throw FatalError(failure + "; " + keep(sheet, info), "printing to " + target_.destination());
 }
 
@@ -119,6 +125,7 @@ void PrintQueuePort::finish() {
   std::string failure;
   try {
     if (stopRequested_ && stopRequested_() != 0) throw HostStopped{stopRequested_()};
+    if (!givenUp_.empty()) throw QueueFailure(givenUp_);
     const std::string pdf = renderHalves_(held, SheetHalf::Key);
     QueueDocument document{pdf, "ANSWER KEYS - sheets " + numbers, "answer-keys.pdf"};
     send(document);

@@ -19,7 +19,8 @@
 // it (apart), or (last) with every other key of the run in one job that finish() sends after
 // the last worksheet: each worksheet goes as soon as it is made, so the printer works while
 // the set is made, and the keys come out as one pile the teacher lifts off. Printed on both
-// sides, every job asks for two-sided printing.
+// sides, every job asks for two-sided printing. Once the print service has failed, the held keys
+// are kept at once rather than waited on again.
 
 #include <functional>
 #include <optional>
@@ -112,6 +113,7 @@ class PrintQueuePort : public PrinterPort {
   std::string jobNote_;
   std::vector<int> jobs_;
   std::optional<KeptSheet> keptOnStop_;
+  std::string givenUp_;  // why the service was given up, once it failed
 };
 
 }  // namespace tabulon

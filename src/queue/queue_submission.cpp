@@ -14,12 +14,14 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "devices/errors.hpp"
+#include "queue/received_bytes.hpp"
 
 namespace tabulon {
 namespace {
@@ -119,7 +121,10 @@ class Connection {
 
   http_t* get() const { return http_; }
   // Something was sent or received: the bound starts again.
-  void progress() { lastProgress_ = SteadyClock::now().time_since_epoch().count(); }
+  void progress() {
+    lastProgress_ = SteadyClock::now().time_since_epoch().count();
+    answeredBytes_ = bytesReceived();
+  }
 
   // After a request failed: the true cause, thrown. status is what the request returned,
   // queue the queue it was for ("" for the default queue).
@@ -140,8 +145,13 @@ class Connection {
   // service answered with stands.
   void throwIfCut() const {
     if (const int signal = stoppedBy_) throw HostStopped{signal};
-    if (silent_) throw QueueFailure("The print service did not answer");
     const http_status_t answer = cups().httpGetStatus(http_);
+    if (silent_) {
+      // Bytes that libcups could not take for an answer, then nothing more on a connection
+      // held open: the service did answer, in some other tongue.
+      if (unreadAnswer_) throw QueueFailure("The print service gave an answer that cannot be read");
+      throw QueueFailure("The print service did not answer");
+    }
     if (answer >= HTTP_STATUS_BAD_REQUEST) {
       throw QueueFailure("The print service answered with an error (HTTP " +
                          std::to_string(static_cast<int>(answer)) + ")");
@@ -183,7 +193,10 @@ class Connection {
     }
     const SteadyClock::time_point last{SteadyClock::duration(lastProgress_.load())};
     const std::chrono::duration<double> silence = SteadyClock::now() - last;
-    if (silence.count() >= bounds_.silentSeconds) silent_ = true;
+    if (silence.count() >= bounds_.silentSeconds) {
+      unreadAnswer_ = bytesReceived() > answeredBytes_;
+      silent_ = true;
+    }
     return silent_;
   }
 
@@ -198,6 +211,8 @@ class Connection {
     }
   }
 
+  std::uint64_t bytesReceived() const { return bytesReceivedOn(watchedSocket_); }
+
   // libcups's question when a wait on the service ran a slice without news: 1 waits on.
   static int keepWaiting(http_t*, void* data) {
     return static_cast<Connection*>(data)->cut() ? 0 : 1;
@@ -210,6 +225,8 @@ class Connection {
   std::atomic<SteadyClock::rep> lastProgress_{0};
   std::atomic<int> stoppedBy_{0};
   std::atomic<bool> silent_{false};
+  std::atomic<std::uint64_t> answeredBytes_{0};  // received by the start of this request
+  std::atomic<bool> unreadAnswer_{false};        // received since, when it fell silent
   std::mutex mutex_;
   std::condition_variable wake_;
   bool closing_ = false;

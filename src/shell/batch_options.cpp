@@ -233,8 +233,12 @@ std::optional<std::string> readSheetArguments(SheetArguments& arguments) {
   BatchRequest& r = arguments.request;
   try {
     readDigits(r, arguments.digits);
-    r.places = wholeNumberOf(arguments.places, "--places");
-    r.sheets = wholeNumberOf(arguments.sheets, "--sheets");
+    // Every value is held to the dialogue's line, as the count is: a longer one is out of range.
+    const auto held = [](const std::string& text) {
+      return text.size() <= Keyboard::kMaxLineLength;
+    };
+    r.places = held(arguments.places) ? wholeNumberOf(arguments.places, "--places") : -1;
+    r.sheets = held(arguments.sheets) ? wholeNumberOf(arguments.sheets, "--sheets") : 0;
     checkRequest(r, arguments.digits);
   } catch (const RangeError& e) {
     return e.message;

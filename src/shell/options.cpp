@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "devices/keyboard.hpp"
 #include "shell/batch_options.hpp"
 #include "shell/one_line.hpp"
 #include "shell/screens.hpp"
@@ -131,6 +132,30 @@ std::string commandName(const CLI::App& app) {
   return subcommands.empty() ? "tabulon" : "tabulon " + subcommands.front()->get_name();
 }
 
+// An option that takes one value takes it once. The parser is told to keep the last, so that a
+// second one is refused after parsing in the program's words rather than the parser's.
+void takeOnce(CLI::App& app) {
+  for (CLI::Option* option : app.get_options()) {
+    if (option->nonpositional() && option->get_items_expected_max() == 1) {
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+  }
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) takeOnce(*command);
+}
+
+// "--keys given more than once: give it once", for the first such option.
+std::optional<std::string> givenTwice(CLI::App& app) {
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->nonpositional() && option->get_items_expected_max() == 1 && option->count() > 1) {
+      return option->get_name() + " given more than once: give it once";
+    }
+  }
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    if (auto problem = givenTwice(*command)) return problem;
+  }
+  return std::nullopt;
+}
+
 ParsedCommandLine refused(const std::string& command, const std::string& message) {
   ParsedCommandLine result;
   result.exitStatus = 2;
@@ -163,7 +188,8 @@ std::optional<std::string> settle(Options& options, const SharedArguments& share
     options.paper = *size;
   }
   if (shared.seed) {
-    options.seed = seedValue(*shared.seed);
+    // As long a value as any other, and no longer: the dialogue's line.
+    if (shared.seed->size() <= Keyboard::kMaxLineLength) options.seed = seedValue(*shared.seed);
     if (!options.seed)
       return "--seed takes " + std::string(kSeedRange) + ", not '" + *shared.seed + "'";
     options.seedGiven = true;
@@ -255,6 +281,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   sheet->footer([&app] { return sharedOptionsText(app); });
   ServeArguments serveArguments;
   CLI::App* serve = addServeCommand(app, serveArguments);
+  takeOnce(app);
 
   ParsedCommandLine result;
   try {
@@ -269,6 +296,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     return refused(commandName(app), e.what());
   }
   const std::string command = commandName(app);
+  if (auto problem = givenTwice(app)) return refused(command, *problem);
   Options options;
   if (sheet->parsed()) {
     if (auto problem = readSheetArguments(sheetArguments)) return refused(command, *problem);

@@ -57,6 +57,23 @@ expect_kept_report() {
   echo "$kept"
 }
 
+# After a failed save of a set's one file: each sheet's last line names where it now is, the
+# file or the PDF that kept the sheets since the last save, and between them they hold every
+# sheet named (two pages each); the summary counts them all. Prints how many sheets.
+expect_lines_say_where() {
+  local lines=$1 file=$2 kept=$3 number place sheets
+  sheets=$(grep -oE '^sheet [0-9]+' "$lines" | sort -u | wc -l)
+  for number in $(grep -oE '^sheet [0-9]+' "$lines" | sort -u | cut -d' ' -f2); do
+    place=$(grep -E "^sheet ${number}[ :]" "$lines" | tail -n 1 | sed 's/^[^:]*: //')
+    [ "$place" = "$file" ] || [ "$place" = "$kept" ] || fail "sheet $number said to be in $place"
+  done
+  [ $(($(pdf_pages "$file") + $(pdf_pages "$kept"))) = $((2 * sheets)) ] ||
+    fail "$file and $kept have $(pdf_pages "$file") + $(pdf_pages "$kept") pages for $sheets sheets named"
+  tail -n 1 "$lines" | grep -qE "^sheets made: [0-9, ]+ \($sheets of 20\); not made: $((20 - sheets)) sheets$" ||
+    fail "the summary does not count the $sheets sheets: $(tail -n 1 "$lines")"
+  echo "$sheets"
+}
+
 case_batch_file() {
   local dir=$root/$run disk=$root/$run/disk
   small_disk "$disk" 16
@@ -70,13 +87,11 @@ case_batch_file() {
   local kept sheets
   kept=$(expect_kept_report "$dir/work/err" "$disk/class-2.pdf")
   [ "$(dirname "$kept")" = "$dir/work" ] || fail "kept in $(dirname "$kept"), not the current folder"
-  sheets=$(sheet_lines "$dir/work/lines")
-  [ "$sheets" -ge 2 ] || fail "the disk filled too soon to show that earlier sheets stay: $sheets"
   # The file as it was after the last save it took, whole, and with the sheets kept elsewhere
   # every sheet named and the one that failed; the user's file untouched.
   expect_whole_pdf "$disk/class-2.pdf"
-  [ $(($(pdf_pages "$disk/class-2.pdf") + $(pdf_pages "$kept"))) = $((2 * sheets + 2)) ] ||
-    fail "class-2.pdf and $kept have $(pdf_pages "$disk/class-2.pdf") + $(pdf_pages "$kept") pages for $sheets sheets named and one more"
+  sheets=$(expect_lines_say_where "$dir/work/lines" "$disk/class-2.pdf" "$kept")
+  [ "$sheets" -ge 3 ] || fail "the disk filled too soon to show that earlier sheets stay: $sheets"
   [ "$(cat "$disk/class.pdf")" = "my own notes" ] || fail "the user's class.pdf was changed"
   expect_no_temporaries "$disk"
   expect_no_temporaries "$dir/work"
@@ -105,9 +120,12 @@ case_batch_folder() {
     grep -qF ": $(basename "$pdf")" "$dir/lines" || fail "$pdf was written but not named"
     count=$((count + 1))
   done
-  [ "$count" = "$(echo "$lines" | grep -c '^sheet [0-9]')" ] || fail "$count files for the sheets named: $lines"
+  # The sheet that failed is named where it was kept, and counted.
+  echo "$lines" | grep -qxF "sheet $(basename "$kept" .pdf | cut -d- -f2): $kept" ||
+    fail "the kept sheet is not named: $lines"
+  [ "$((count + 1))" = "$(echo "$lines" | grep -c '^sheet [0-9]')" ] || fail "$count files for the sheets named: $lines"
   # The last line says in words how far the set got.
-  echo "$lines" | tail -n 1 | grep -qE "^sheets made: [0-9, ]+ \($count of 20\); not made: $((20 - count)) sheets$" ||
+  echo "$lines" | tail -n 1 | grep -qE "^sheets made: [0-9, ]+ \($((count + 1)) of 20\); not made: $((19 - count)) sheets$" ||
     fail "no summary of the sheets made: $lines"
   expect_no_temporaries "$disk"
 }
@@ -172,10 +190,8 @@ case_file_size_limit() {
   [ "$got" = 1 ] || fail "exit status $got, expected 1: $(cat "$dir/work/err")"
   local kept sheets
   kept=$(expect_kept_report "$dir/work/err" "$dir/work/class.pdf")
-  sheets=$(sheet_lines "$dir/work/lines")
   expect_whole_pdf "$dir/work/class.pdf"
-  [ $(($(pdf_pages "$dir/work/class.pdf") + $(pdf_pages "$kept"))) = $((2 * sheets + 2)) ] ||
-    fail "class.pdf and $kept have $(pdf_pages "$dir/work/class.pdf") + $(pdf_pages "$kept") pages for $sheets sheets named and one more"
+  sheets=$(expect_lines_say_where "$dir/work/lines" "$dir/work/class.pdf" "$kept")
   expect_no_temporaries "$dir/work"
 }
 

@@ -9,9 +9,13 @@
 //                     so the file is half written; the rest follows when it goes on
 //     stdout-flush:N  the Nth fflush(stdout), after the flush: batch mode has just said that
 //                     sheet N was made and has not yet begun the next
+//     rename:N        the Nth file that took a new name (rename or renameat2), right after:
+//                     what a kill or power cut at that instant would leave is on disk
 // Holding, the program writes DIR/held ("PATH BYTES" for a write: the file and the bytes the
 // whole write was for) and waits until DIR/go exists, for at most 30 seconds.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +60,17 @@ bool exists(const std::string& path) {
   return ::access(path.c_str(), F_OK) == 0;
 }
 
+template <typename Function>
+Function next(const char* name) {
+  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+using Rename = int (*)(const char*, const char*);
+Rename realRename() {
+  static const Rename real = next<Rename>("rename");
+  return real;
+}
+
 // Says where it holds (written whole, then renamed, so the test never reads half of it)
 // and waits for the word to go on. A stop signal cuts a sleep short; the wait goes on.
 void hold(const std::string& what) {
@@ -64,7 +79,7 @@ void hold(const std::string& what) {
   if (std::FILE* out = std::fopen((held + ".part").c_str(), "w")) {
     std::fputs(what.c_str(), out);
     std::fclose(out);
-    std::rename((held + ".part").c_str(), held.c_str());
+    realRename()((held + ".part").c_str(), held.c_str());
   }
   const std::string go = plan().dir + "/go";
   for (int slice = 0; slice < 3000 && !exists(go); ++slice) {
@@ -85,11 +100,6 @@ std::string pathOf(int fd) {
 bool isHiddenTemporary(const std::string& path) {
   const std::string name = path.substr(path.rfind('/') + 1);
   return name.size() > 5 && name.front() == '.' && name.ends_with(".tmp");
-}
-
-template <typename Function>
-Function next(const char* name) {
-  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
 }  // namespace
@@ -115,5 +125,24 @@ extern "C" int fflush(std::FILE* stream) {
   static int stdoutFlushes = 0;
   const int result = realFlush(stream);
   if (stream == stdout && isHoldingCall("stdout-flush", stdoutFlushes)) hold("stdout\n");
+  return result;
+}
+
+namespace {
+int renames = 0;
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) {
+  const int result = realRename()(from, to);
+  if (result == 0 && isHoldingCall("rename", renames)) hold(std::string(to) + "\n");
+  return result;
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned int flags) {
+  using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+  static const Renameat2 real = next<Renameat2>("renameat2");
+  const int result = real(fromFolder, from, toFolder, to, flags);
+  if (result == 0 && isHoldingCall("rename", renames)) hold(std::string(to) + "\n");
   return result;
 }

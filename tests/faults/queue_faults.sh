@@ -16,6 +16,7 @@
 #   stalled_past_bound   the service never answers the job (takes the bound, 12 s)
 #   stalled_at_terminal  SIGTERM while a sheet from the dialogue waits on the service (tmux)
 #   start_check       a missing queue, a closed one, no scheduler: refused at start
+#   keys_last_lines_lost  stdout closed or full with the keys held: they are still sent
 program=$(realpath "$1")
 hold_point=$(realpath "$2")
 private_cupsd=$(realpath "$3")
@@ -261,6 +262,31 @@ case_start_check() {
   refused_at_start lp-raw:closed batch "Print queue closed is not accepting jobs"
   "$private_cupsd" stop "$cups"
   refused_at_start lp:paper batch "Cannot reach the print service"
+}
+
+# Standard output closed or full at the first sheet's line of a set queued with its keys last:
+# the run ends there, and the key held for the worksheet already printed is still sent.
+case_keys_last_lines_lost() {
+  local dir=$root/$run how
+  start_scheduler
+  for how in closed full; do
+    mkdir -p "$dir/$how"
+    rm -f "$cups/out/paper.pdf"
+    local got=0
+    if [ "$how" = closed ]; then
+      (cd "$dir/$how" && CUPS_SERVER=$cups/cups.sock "$program" sheet whole add --sheets 3 \
+        --seed 5 --keys last --printer lp:paper </dev/null >&- 2>"$dir/$how.err") || got=$?
+    else
+      (cd "$dir/$how" && CUPS_SERVER=$cups/cups.sock "$program" sheet whole add --sheets 3 \
+        --seed 5 --keys last --printer lp:paper </dev/null >/dev/full 2>"$dir/$how.err") || got=$?
+    fi
+    [ "$got" = 1 ] || fail "$how: exit status $got, expected 1: $(cat "$dir/$how.err")"
+    grep -q "^tabulon: cannot write the sheet's line" "$dir/$how.err" ||
+      fail "$how: stderr: $(cat "$dir/$how.err")"
+    # The queue's file holds the last job: the held key.
+    wait_until "the held key to land" sh -c \
+      "pdftotext '$cups/out/paper.pdf' - 2>/dev/null | grep -q 'ANSWER KEY'"
+  done
 }
 
 cd "$root"

@@ -166,5 +166,88 @@ TEST(OwnFile, AFailedRewriteKeepsTheLastWholeVersion) {
   EXPECT_EQ(folder.names(), Names{"class.pdf"});
 }
 
+// The key's name comes from the worksheet's, and both must be free: a key never sits beside a
+// worksheet of another sheet that reads the same number.
+TEST(NewPair, BothNamesAreChosenTogetherAndBothAreNew) {
+  struct Case {
+    Names there;
+    const char* sheets;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {{}, "sheet-591.pdf", "sheet-591-key.pdf"},
+      {{"sheet-591.pdf"}, "sheet-591-2.pdf", "sheet-591-2-key.pdf"},
+      {{"sheet-591-key.pdf"}, "sheet-591-2.pdf", "sheet-591-2-key.pdf"},
+      {{"sheet-591.pdf", "sheet-591-2-key.pdf"}, "sheet-591-3.pdf", "sheet-591-3-key.pdf"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    for (const auto& name : c.there) put(folder.path() / name, name);
+    const SavedPair pair = saveNewPair(folder.path(), "sheet-591", "-key", ".pdf", "ws", "key");
+    EXPECT_EQ(pair.sheets, folder.path() / c.sheets);
+    EXPECT_EQ(pair.keys, folder.path() / c.keys);
+    EXPECT_EQ(readFile(pair.sheets), "ws");
+    EXPECT_EQ(readFile(pair.keys), "key");
+    for (const auto& name : c.there) EXPECT_EQ(readFile(folder.path() / name), name);
+    EXPECT_EQ(folder.names().size(), c.there.size() + 2) << "no temporary file is left";
+  }
+}
+
+// Neither file takes a name unless both were written whole, and a key whose name cannot exist
+// leaves no worksheet behind.
+TEST(NewPair, APairThatCannotBeWrittenLeavesNothing) {
+  ScratchFolder folder;
+  {
+    FileSizeLimit limit(1000);
+    EXPECT_THROW(
+        saveNewPair(folder.path(), "sheet-1", "-key", ".pdf", "ws", std::string(5000, 'k')),
+        FileWriteError);
+  }
+  EXPECT_THROW(saveNewPair(folder.path(), std::string(250, 's'), "-key", ".pdf", "ws", "key"),
+               FileWriteError);
+  EXPECT_EQ(folder.names(), Names{});
+}
+
+TEST(OwnFilePair, TakesANewPairBesideOldFilesAndReplacesOnlyItsOwn) {
+  for (const char* old : {"class.pdf", "class-keys.pdf"}) {
+    SCOPED_TRACE(old);
+    ScratchFolder folder;
+    put(folder.path() / old, "from before");
+    OwnFilePair pair(folder.path() / "class.pdf", "-keys");
+    EXPECT_EQ(pair.keysPath(), folder.path() / "class-keys.pdf");
+    pair.save("sheet 1", "key 1");
+    EXPECT_EQ(pair.path(), folder.path() / "class-2.pdf");
+    EXPECT_EQ(pair.keysPath(), folder.path() / "class-2-keys.pdf");
+    pair.save("sheets 1 and 2", "keys 1 and 2");
+    EXPECT_EQ(readFile(folder.path() / "class-2.pdf"), "sheets 1 and 2");
+    EXPECT_EQ(readFile(folder.path() / "class-2-keys.pdf"), "keys 1 and 2");
+    // Someone else's keys take our keys' name: the pair moves on whole, leaving theirs.
+    fs::remove(folder.path() / "class-2-keys.pdf");
+    put(folder.path() / "class-2-keys.pdf", "someone else's");
+    pair.save("sheets 1 to 3", "keys 1 to 3");
+    EXPECT_EQ(pair.path(), folder.path() / "class-3.pdf");
+    EXPECT_EQ(readFile(folder.path() / "class-3-keys.pdf"), "keys 1 to 3");
+    EXPECT_EQ(readFile(folder.path() / "class-2-keys.pdf"), "someone else's");
+    EXPECT_EQ(readFile(folder.path() / old), "from before");
+  }
+}
+
+TEST(OwnFilePair, AFailedSaveKeepsTheLastWholePair) {
+  ScratchFolder folder;
+  OwnFilePair pair(folder.path() / "class.pdf", "-keys");
+  pair.save("sheet 1", "");  // no key yet: the worksheets alone, their key's name still free
+  EXPECT_EQ(folder.names(), Names{"class.pdf"});
+  pair.save("sheets 1 and 2", "key 2");
+  for (const std::size_t big : {0, 1}) {
+    FileSizeLimit limit(1000);
+    EXPECT_THROW(pair.save(big == 0 ? std::string(5000, 's') : "sheets 1 to 3",
+                           big == 1 ? std::string(5000, 'k') : "keys 2 and 3"),
+                 FileWriteError);
+  }
+  EXPECT_EQ(readFile(folder.path() / "class.pdf"), "sheets 1 and 2");
+  EXPECT_EQ(readFile(folder.path() / "class-keys.pdf"), "key 2");
+  EXPECT_EQ(folder.names(), (Names{"class-keys.pdf", "class.pdf"}));
+}
+
 }  // namespace
 }  // namespace tabulon

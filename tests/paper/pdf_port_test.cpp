@@ -126,8 +126,9 @@ TEST_F(PdfFolderPortTest, ASheetThatCannotBeSavedIsKept) {
                     kept);
       EXPECT_EQ(e->where(), "printing sheet 417");
       EXPECT_EQ(readFile(kept), sheetPdf(job));
+      // Listed where it is, as a sheet saved would be.
+      EXPECT_EQ(port.saved(), (std::vector<SavedSheet>{{"417", kept}}));
     }
-    EXPECT_TRUE(port.saved().empty());
   }
   {
     // The current folder is gone as well: the temporary folder takes the sheet.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -172,6 +173,49 @@ TEST_F(RawFilePortTest, ASheetThePrinterFailsOnIsKeptWhole) {
   port.write("x");
   EXPECT_EQ(failureOf([&] { port.endJob(); }),
             "Disk full; sheet 9 not kept: no folder would take it");
+}
+
+// A reader that goes away while the sheet's bytes still wait in the pipe is a failure at once,
+// for the terminal to stop waiting on; and a stop while the printer keeps the port waiting
+// keeps the whole sheet, then stops.
+TEST_F(RawFilePortTest, AReaderGoneIsSeenAtOnceAndAStoppedSheetIsKeptWhole) {
+  std::string keptBytes;
+  const auto keeper = [&](std::string_view bytes, const PrintJobInfo&) {
+    keptBytes = bytes;
+    return std::string("kept.pdf");
+  };
+  const fs::path gone = fifo("gone");
+  int reader = ::open(gone.c_str(), O_RDONLY | O_NONBLOCK);
+  RawFilePort port(gone.string(), {}, keeper);
+  port.beginJob({"MATH WORKSHEET", " 417", "", nullptr});
+  port.write("WORKSHEET\r\n");
+  EXPECT_FALSE(port.failed());
+  ::close(reader);
+  EXPECT_TRUE(port.failed());
+  port.write("KEY\r\n");
+  EXPECT_EQ(failureOf([&] { port.endJob(); }), "Device fault; sheet 417 kept as kept.pdf");
+  EXPECT_EQ(keptBytes, "WORKSHEET\r\nKEY\r\n");
+
+  const fs::path stalled = fifo("stalled");
+  reader = ::open(stalled.c_str(), O_RDONLY | O_NONBLOCK);
+  int looks = 0;
+  RawFilePort stopping(stalled.string(), {[&] {
+                         if (++looks == 2) throw HostStopped{SIGINT};
+                       }},
+                       keeper);
+  stopping.beginJob({"MATH WORKSHEET", " 418", "", nullptr});
+  const std::string much(256 * 1024, 'x');  // more than the pipe holds
+  stopping.write(much);
+  EXPECT_TRUE(stopping.failed());
+  stopping.write("KEY\r\n");
+  if (const auto stopped =
+          testing::errorOf<HostStopped>([&] { stopping.endJob(); }, "the stop ends the run")) {
+    EXPECT_EQ(stopped->signal, SIGINT);
+  }
+  EXPECT_EQ(keptBytes, much + "KEY\r\n");
+  ASSERT_TRUE(stopping.keptOnStop());
+  EXPECT_EQ(*stopping.keptOnStop(), std::make_pair(std::string("418"), std::string("kept.pdf")));
+  ::close(reader);
 }
 
 // Standard output is written as the descriptor it is, here a socket, which cannot be

@@ -87,7 +87,14 @@ void MisbehavingService::answer(int client) {
     case Manner::HangsUp:
       break;
     case Manner::Garbage:
+    case Manner::GarbageHeldOpen:
       readHead(client);
+      if (manner_ == Manner::GarbageHeldOpen) {
+        // Another protocol's greeting, and then the wait for a word in that protocol.
+        writeAll(client, "SSH-2.0-OpenSSH_9.2p1\r\n");
+        open_.push_back(client);
+        return;
+      }
       writeAll(client, "\x01\x02 200 OK?\r\nnot a header\r\n\r\n");
       break;
     case Manner::ServerError:

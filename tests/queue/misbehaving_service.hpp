@@ -1,7 +1,8 @@
 #pragma once
 // A print service on loopback that misbehaves in one chosen way, for as long as the object
 // lives: it accepts connections on 127.0.0.1 and then never answers, hangs up at once,
-// answers with bytes that are not HTTP, or answers every request with HTTP 500. Its thread
+// answers with bytes that are not HTTP (then hangs up, or holds the connection open), or
+// answers every request with HTTP 500. Its thread
 // and every connection end with it.
 
 #include <atomic>
@@ -13,7 +14,7 @@ namespace tabulon {
 
 class MisbehavingService {
  public:
-  enum class Manner { Silent, HangsUp, Garbage, ServerError };
+  enum class Manner { Silent, HangsUp, Garbage, GarbageHeldOpen, ServerError };
 
   explicit MisbehavingService(Manner manner);
   ~MisbehavingService();

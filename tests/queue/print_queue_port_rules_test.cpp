@@ -221,5 +221,38 @@ TEST(PrintQueuePortRules, KeysHeldForTheEndAreKeptWhenTheyCannotBeSent) {
   }
 }
 
+// A service that failed on a worksheet is not waited on again for the held keys: they are kept
+// at once, with the failure that gave it up.
+TEST(PrintQueuePortRules, AServiceThatFailedIsGivenUpOnceAndTheHeldKeysKeptAtOnce) {
+  StandIn queue;
+  int tries = 0;
+  PrintQueuePort port(
+      testing::queueTargetOf("lp:office"),
+      [](std::string_view bytes, const PrintJobInfo&) { return std::string(bytes); },
+      [&queue](std::string_view bytes, const PrintJobInfo&) {
+        queue.kept.emplace_back(bytes);
+        return std::string("sheet-417.pdf");
+      },
+      [] { return 0; },
+      [&](const QueueTarget&, const QueueDocument&, const StopProbe&) {
+        if (++tries > 1) throw QueueFailure("The print service did not answer");
+        return queue.receipt;
+      });
+  port.arrange({KeyOrder::Last, false, PageStyle::Printer, false},
+               [](const std::vector<QueuedSheet>&, SheetHalf) { return std::string("%PDF"); });
+  for (const char* number : {" 1", " 2"}) {
+    port.beginJob({kInfo.title, number, kInfo.settings, nullptr});
+    port.write("WORKSHEET\r\n\f");
+    port.beginKey();
+    port.write("KEY\r\n\f");
+    EXPECT_EQ(number[1] == '2', testing::failureOf([&] { port.endJob(); }) != "");
+  }
+  EXPECT_EQ(testing::failureOf([&] { port.finish(); }),
+            "The print service did not answer; the answer keys of sheets 1 were not sent; sheet "
+            "kept as sheet-417.pdf");
+  EXPECT_EQ(tries, 2) << "the held keys waited on the service again";
+  EXPECT_EQ(queue.kept.size(), 2u);
+}
+
 }  // namespace
 }  // namespace tabulon

@@ -69,6 +69,7 @@ TEST(QueueServiceFaults, EachMisbehaviourIsNamedTrulyWithinTheBound) {
       {Manner::Silent, "The print service did not answer"},
       {Manner::HangsUp, "The print service closed the connection"},
       {Manner::Garbage, "The print service gave an answer that cannot be read"},
+      {Manner::GarbageHeldOpen, "The print service gave an answer that cannot be read"},
       {Manner::ServerError, "The print service answered with an error (HTTP 500)"},
   };
   for (const Case& c : cases) {

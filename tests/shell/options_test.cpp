@@ -282,5 +282,49 @@ TEST(CommandLine, ArrangementsARawDestinationCannotPrintAreRefused) {
   }
 }
 
+// Every value of batch mode is held to the length of the dialogue's line, whatever the number
+// it spells; and an option given twice is refused in the program's words.
+TEST(CommandLine, OneLengthForEveryValueAndEachOptionOnce) {
+  const std::string longest = std::string(254, '0') + "5";  // 255 characters: taken
+  const std::string tooLong = "0" + longest;
+  struct Case {
+    std::vector<const char*> args;
+    const char* message;  // nothing: taken
+  };
+  const std::vector<Case> cases = {
+      {{"sheet", "whole", "add", "--seed", longest.c_str()}, nullptr},
+      {{"sheet", "whole", "add", "--sheets", longest.c_str()}, nullptr},
+      {{"sheet", "whole", "add", "--seed", tooLong.c_str()},
+       "--seed takes a whole number from 0 to 18446744073709551615"},
+      {{"--seed", tooLong.c_str()}, "--seed takes a whole number from 0 to 18446744073709551615"},
+      {{"sheet", "whole", "add", "--sheets", tooLong.c_str()}, "--sheets takes 1 to 1000"},
+      {{"sheet", "decimal", "add", "--places", tooLong.c_str()}, "--places takes 1 to 3"},
+      {{"sheet", "whole", "add", "--count", tooLong.c_str()},
+       "--count takes a multiple of 3 from 3 to 99"},
+      {{"sheet", "whole", "add", "--keys", "last", "--keys", "apart"},
+       "tabulon sheet: --keys given more than once: give it once"},
+      {{"--keys", "last", "sheet", "whole", "add", "--keys", "last"},
+       "tabulon sheet: --keys given more than once: give it once"},
+      {{"sheet", "whole", "add", "--count", "3", "--count", "6"},
+       "tabulon sheet: --count given more than once: give it once"},
+      {{"--printer", "pdf", "--printer", "lp"}, "tabulon: --printer given more than once"},
+      {{"serve", "--listen", "127.0.0.1:1", "--listen", "127.0.0.1:2"},
+       "--listen given more than once"},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = parse(c.args);
+    SCOPED_TRACE(c.args.back());
+    if (c.message == nullptr) {
+      EXPECT_TRUE(parsed.options) << parsed.error;
+      continue;
+    }
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitStatus, 2);
+    EXPECT_NE(parsed.error.find(c.message), std::string::npos) << parsed.error;
+  }
+  // Values a name takes more than once still take each.
+  EXPECT_TRUE(parse({"serve", "--allow-host", "a", "--allow-host", "b"}).options);
+}
+
 }  // namespace
 }  // namespace tabulon
