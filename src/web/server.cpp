@@ -204,7 +204,10 @@ using StillWanted = std::function<bool()>;
 
 // The slow part of an answer, made by a sheet maker's thread.
 struct Work {
-  bool printing = false;  // to the print queue's own line, one set at a time
+  enum class Line { OneSheet, Set, Printing };
+  // One sheet or a preview, a set of sheets, or a print: each has its own makers, so that a
+  // set never holds up a one-sheet request, and a print never holds up either.
+  Line line = Line::OneSheet;
   std::function<Reply(const StillWanted&)> make;
 };
 
@@ -354,13 +357,15 @@ struct WebServer::Impl {
   std::optional<net::signal_set> signals;
 
   // Declared last, so that their threads end before anything they use.
-  FairQueue sheets;
+  FairQueue oneSheets;
+  FairQueue sets;
   FairQueue printing;
 
   Impl(ServeOptions o, SiteFile& s)
       : options(std::move(o)),
         site(s),
-        sheets(std::max(0, options.requestsAtOnce)),
+        oneSheets(std::max(0, options.requestsAtOnce)),
+        sets(options.requestsAtOnce <= 0 ? 0 : std::max(1, options.requestsAtOnce / 2)),
         printing(options.print ? 1 : 0) {
     for (const char* option : {"style", "large", "keys", "duplex"}) {
       const std::string flag = std::string("--") + option;
@@ -484,8 +489,9 @@ struct WebServer::Impl {
         reply.headers.emplace_back("Location", path + "?" + queryWithSeed(query, drawnSeed()));
         return reply;
       }
+      const auto line = ask.command->batch->sheets > 1 ? Work::Line::Set : Work::Line::OneSheet;
       return Work{
-          false, [this, keys, command = *ask.command](const StillWanted& wanted) {
+          line, [this, keys, command = *ask.command](const StillWanted& wanted) {
             const MadeSheet made = makeSheetPdf(command, site, wanted);
             Reply reply;
             reply.type = "application/pdf";
@@ -515,7 +521,7 @@ struct WebServer::Impl {
         return refused({400, "a preview needs its seed", "seed"}, request, query);
       }
       const PreviewPart which = part == "key" ? PreviewPart::Key : PreviewPart::Worksheet;
-      return Work{false, [this, which, command = *ask.command](const StillWanted&) {
+      return Work{Work::Line::OneSheet, [this, which, command = *ask.command](const StillWanted&) {
                     Reply reply;
                     reply.type = "image/svg+xml";
                     reply.body = previewSvg(command, site, which);
@@ -556,7 +562,7 @@ struct WebServer::Impl {
         ask.command->batch->seed = drawnSeed();
         ask.command->seedGiven = true;
       }
-      return Work{true, [this, query, command = *ask.command](const StillWanted&) {
+      return Work{Work::Line::Printing, [this, query, command = *ask.command](const StillWanted&) {
                     try {
                       const std::string said = options.print(command);
                       return text(200, "Sent to " + *options.printer + ": " + said + "\n");
@@ -667,13 +673,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
       method_.clear();
       target_.clear();
       if (error == http::error::header_limit) {
-        // The line alone too long is 414, else the headers are 431.
-        const std::string_view held(static_cast<const char*>(buffer_.data().data()),
-                                    buffer_.size());
-        const std::size_t lineEnd = held.find('\n');
-        const bool longLine = lineEnd == std::string_view::npos || lineEnd > kLineLimit;
-        Reply reply = longLine ? text(414, "The address is too long.\n")
-                               : text(431, "The request's headers are too large.\n");
+        // The line alone too long is 414 (the parser has read no target), else the
+        // headers are 431.
+        Reply reply = parser_->get().target().empty()
+                          ? text(414, "The address is too long.\n")
+                          : text(431, "The request's headers are too large.\n");
         reply.close = true;
         return send(std::move(reply), 11);
       }
@@ -738,9 +742,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void startWork(Work work) {
     WebServer::Impl& server = *server_;
     auto state = std::make_shared<std::atomic<int>>(kQueued);
-    const auto wait = work.printing
-                          ? std::chrono::milliseconds(30'000)
-                          : std::chrono::milliseconds(server.options.placeWaitMilliseconds);
+    const bool printing = work.line == Work::Line::Printing;
+    const auto wait = printing ? std::chrono::milliseconds(30'000)
+                               : std::chrono::milliseconds(server.options.placeWaitMilliseconds) *
+                                     (work.line == Work::Line::Set ? 5 : 1);
     placeTimer_.expires_after(wait);
     placeTimer_.async_wait([self = shared_from_this(), state](beast::error_code error) {
       int queued = kQueued;
@@ -750,7 +755,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                        : "Busy making other sheets; try again in a moment.\n"),
           self->version_);
     });
-    FairQueue& queue = work.printing ? server.printing : server.sheets;
+    FairQueue& queue = printing                       ? server.printing
+                       : work.line == Work::Line::Set ? server.sets
+                                                      : server.oneSheets;
     queue.add(address_, [self = shared_from_this(), state, make = std::move(work.make),
                          guard = net::make_work_guard(stream_.get_executor())]() mutable {
       int queued = kQueued;
@@ -960,7 +967,8 @@ void WebServer::Impl::beginStop() {
   beast::error_code ignored;
   acceptor.close(ignored);
   if (signals) signals->cancel(ignored);
-  sheets.drop();
+  oneSheets.drop();
+  sets.drop();
   printing.drop();
   std::vector<std::shared_ptr<Connection>> live;
   {

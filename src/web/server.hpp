@@ -38,8 +38,8 @@ struct ServeOptions {
   using Printing = std::function<std::string(const Options&)>;
   std::optional<std::string> printer;
   Printing print;
-  int requestsAtOnce = 4;            // sheets made at once; more wait for a place
-  int placeWaitMilliseconds = 2000;  // then get 503
+  int requestsAtOnce = 4;            // one-sheet requests made at once; sets, half as many
+  int placeWaitMilliseconds = 2000;  // then get 503 (a set waits five times as long)
   int readTimeoutSeconds = 5;        // a request's head and body must arrive within this
   int connectionsPerAddress = 32;    // more from one address get 503
   int connectionsInAll = 512;        // more in all get 503
