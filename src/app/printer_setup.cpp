@@ -55,12 +55,14 @@ HalvesRenderer rendererOfHalves(const PdfOptions& options, const SheetArrangemen
 }
 
 std::unique_ptr<PrintQueuePort> queuePort(const Destination& destination, const PdfOptions& options,
-                                          const SheetArrangement& arrangement) {
+                                          const SheetArrangement& arrangement,
+                                          SheetKeeper keepSheet) {
   auto render = [options](std::string_view bytes, const PrintJobInfo& info) {
     return renderPdf(bytes, sheetPdfOptions(options, info));
   };
-  auto port = std::make_unique<PrintQueuePort>(queueTargetOf(destination), render,
-                                               keepingAsPdf(options), pendingStopSignal);
+  auto port = std::make_unique<PrintQueuePort>(
+      queueTargetOf(destination), render, keepSheet ? std::move(keepSheet) : keepingAsPdf(options),
+      pendingStopSignal);
   port->arrange(arrangement, rendererOfHalves(options, arrangement));
   return port;
 }
@@ -133,7 +135,7 @@ std::optional<std::string> destinationProblem(const Destination& destination) {
 }
 
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
-                         const SheetArrangement& arrangement) {
+                         const SheetArrangement& arrangement, SheetKeeper keepSheet) {
   using Kind = Destination::Kind;
   if (auto problem = destinationProblem(destination)) {
     throw std::invalid_argument(*problem + " (" + destination.text + ")");
@@ -154,7 +156,8 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
     }
     case Kind::Queue:
     case Kind::RawQueue: {
-      std::unique_ptr<PrintQueuePort> port = queuePort(destination, options, arrangement);
+      std::unique_ptr<PrintQueuePort> port =
+          queuePort(destination, options, arrangement, std::move(keepSheet));
       setup.queue = port.get();
       setup.port = std::move(port);
       break;

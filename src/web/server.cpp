@@ -566,10 +566,9 @@ struct WebServer::Impl {
                     try {
                       const std::string said = options.print(command);
                       return text(200, "Sent to " + *options.printer + ": " + said + "\n");
-                    } catch (const FatalError& error) {
+                    } catch (const std::exception& error) {
                       // The same sheets stay a click away: their address with the seed.
-                      Reply reply = text(502, std::string("Not printed: ") + error.what() +
-                                                  ". The same sheets can be downloaded instead.\n");
+                      Reply reply = text(502, std::string("Not printed: ") + error.what() + "\n");
                       reply.headers.emplace_back(
                           "X-Tabulon-Download",
                           "/sheet.pdf?" + queryWithSeed(query, command.batch->seed));

@@ -251,9 +251,7 @@ TEST(WebServer, AFailedPrintOffersTheSameSheetsToDownload) {
                                             "application/x-www-form-urlencoded");
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 502);
-  EXPECT_EQ(result->body,
-            "Not printed: No print queue named room5. The same sheets can be downloaded "
-            "instead.\n");
+  EXPECT_EQ(result->body, "Not printed: No print queue named room5\n");
   EXPECT_EQ(result->get_header_value("X-Tabulon-Download"),
             "/sheet.pdf?kind=whole&operation=add&count=6&seed=40");
 }
