@@ -588,20 +588,23 @@ struct WebServer::Impl {
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const std::size_t question = target.find('?');
     const std::string path = target.substr(0, question);
-    // Only the names of the query's parameters: what a user typed stays out of the log.
+    // Only the names of the query's parameters, each once and sorted: what a user typed
+    // stays out of the log.
     std::string names;
     if (question != std::string::npos) {
       const auto parsed = parametersOf(std::string_view(target).substr(question + 1));
       if (const auto* parameters = std::get_if<QueryParameters>(&parsed)) {
-        std::string last;
-        for (const auto& [name, value] : *parameters) {
-          if (name == last) continue;
-          last = name;
-          const auto& known = sheetParameterNames();
+        std::vector<std::string> shown;
+        const auto& known = sheetParameterNames();
+        for (const auto& parameter : *parameters) {
+          const std::string& name = parameter.first;
           const bool listed =
               name == "part" || std::find(known.begin(), known.end(), name) != known.end();
-          names += (names.empty() ? "?" : "&") + (listed ? name : std::string("..."));
+          shown.push_back(listed ? name : std::string("..."));
         }
+        std::sort(shown.begin(), shown.end());
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+        for (const std::string& name : shown) names += (names.empty() ? "?" : "&") + name;
       } else {
         names = "?...";
       }
@@ -685,9 +688,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
         reply.close = true;
         return send(std::move(reply), 11);
       }
-      if (error == http::error::end_of_stream || error == beast::error::timeout ||
-          error == net::error::operation_aborted || error == net::error::connection_reset ||
-          error == net::error::eof || buffer_.size() == 0) {
+      if (error == http::error::end_of_stream || error == http::error::partial_message ||
+          error == beast::error::timeout || error == net::error::operation_aborted ||
+          error == net::error::connection_reset || error == net::error::eof ||
+          buffer_.size() == 0) {
         // Gone, idle too long or too slow: nothing to answer.
         return closeNow();
       }

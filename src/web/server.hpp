@@ -41,7 +41,7 @@ struct ServeOptions {
   int requestsAtOnce = 4;            // one-sheet requests made at once; sets, half as many
   int placeWaitMilliseconds = 2000;  // then get 503 (a set waits five times as long)
   int readTimeoutSeconds = 5;        // a request's head and body must arrive within this
-  int connectionsPerAddress = 32;    // more from one address get 503
+  int connectionsPerAddress = 48;    // more from one address get 503
   int connectionsInAll = 512;        // more in all get 503
   int mostProblems = 5000;           // sheets x problems a request may ask for
   int ioThreads = 2;                 // the threads that read and write every connection
