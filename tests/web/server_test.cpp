@@ -210,6 +210,33 @@ TEST(WebServer, PrintsOnlyFromItsOwnPageAndOnlyWithAQueue) {
             403);
 }
 
+// Prints wait on the queue one set at a time, in a line of their own: two of them never
+// take the places sheets are made in.
+TEST(WebServer, PrintsWaitingOnTheQueueNeverHoldUpASheet) {
+  ServeOptions options;
+  options.requestsAtOnce = 2;
+  options.placeWaitMilliseconds = 200;
+  options.printer = "lp:room5";
+  options.print = [](const Options&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    return std::string("job 1");
+  };
+  RunningServer running(options);
+  const auto print = [&] {
+    running.client().Post("/print", {{"Origin", "http://" + running.host()}},
+                          "kind=whole&operation=add&count=6&seed=40",
+                          "application/x-www-form-urlencoded");
+  };
+  std::thread first(print);
+  std::thread second(print);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto sheet = running.client().Get(kSheet);
+  first.join();
+  second.join();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->status, 200);
+}
+
 // Behind a reverse proxy the browser names the public address: its host is allowed and its
 // origin may print, whatever scheme it has.
 TEST(WebServer, BehindAProxyThePublicAddressIsItsOwn) {
