@@ -1,5 +1,6 @@
 #include "web/server.hpp"
 
+#include <malloc.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -761,7 +762,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     FairQueue& queue = printing                       ? server.printing
                        : work.line == Work::Line::Set ? server.sets
                                                       : server.oneSheets;
-    queue.add(address_, [self = shared_from_this(), state, make = std::move(work.make),
+    const bool set = work.line == Work::Line::Set;
+    queue.add(address_, [self = shared_from_this(), state, set, make = std::move(work.make),
                          guard = net::make_work_guard(stream_.get_executor())]() mutable {
       int queued = kQueued;
       if (!state->compare_exchange_strong(queued, kMaking)) return;
@@ -776,9 +778,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
       } catch (const FatalError& error) {
         reply = text(503, std::string("The sheet could not be made: ") + error.what() + "\n");
       } catch (const std::exception&) {
-        // The request was abandoned part way (the maker's own way of stopping).
-        if (wanted()) reply = text(503, "The sheet could not be made.\n");
+        reply = text(503, "The sheet could not be made.\n");
       }
+      // A set's pages are tens of megabytes, freed now: give them back to the system
+      // rather than keep the largest set's memory for good.
+      if (set) malloc_trim(0);
       net::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
         self->placeTimer_.cancel();
         if (!reply) {
