@@ -3,17 +3,22 @@
 # turn, a new seed each time) for SECONDS (default 30) on CONNECTIONS (default 32), after a
 # first 1,000 requests, and says the median and 99th-percentile latency, the sheets a
 # second, the errors, and the server's resident memory after the first 1,000 requests and
-# at the end. Only 127.0.0.1 is ever asked; the server is stopped at the end.
-#   bench/serve_load.sh BUILD_DIR [SECONDS] [CONNECTIONS]
+# at the end. With SLOW, that many other connections (from 127.0.0.2 to 127.0.0.51, as
+# other laptops) meanwhile send a request's head a byte a second, connecting again when cut
+# off. Only loopback is ever asked; the server is stopped at the end.
+#   bench/serve_load.sh BUILD_DIR [SECONDS] [CONNECTIONS] [SLOW]
 set -euo pipefail
 exec </dev/null
 build=$(realpath "$1")
 seconds=${2:-30}
 connections=${3:-32}
+slow=${4:-0}
 command -v wrk >/dev/null || { echo "serve_load: wrk is not installed (tools/setup --test)" >&2; exit 1; }
 work=$(mktemp -d)
 server=""
+dripper=""
 cleanup() {
+  [ -z "$dripper" ] || kill "$dripper" 2>/dev/null || true
   [ -z "$server" ] || kill "$server" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -59,6 +64,35 @@ done = function(summary, latency)
 end
 LUA
 
+if [ "$slow" -gt 0 ]; then
+  command -v python3 >/dev/null || { echo "serve_load: python3 is not installed" >&2; exit 1; }
+  python3 - "${address##*:}" "$slow" <<'PY' &
+import socket, sys, time
+port, count = int(sys.argv[1]), int(sys.argv[2])
+head = b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + b"a" * 100000
+def opened(n):
+    sock = socket.socket()
+    sock.bind((f"127.0.0.{2 + n % 50}", 0))
+    sock.connect(("127.0.0.1", port))
+    return [sock, 0]
+drips = [opened(n) for n in range(count)]
+while True:
+    for n, drip in enumerate(drips):
+        try:
+            drip[0].send(head[drip[1]:drip[1] + 1])
+            drip[1] += 1
+        except OSError:
+            drip[0].close()
+            try:
+                drips[n] = opened(n)
+            except OSError:
+                sys.exit(0)  # the server has stopped
+    time.sleep(1)
+PY
+  dripper=$!
+  sleep 2
+fi
+
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$server/status"; }
 
 threads=2
@@ -72,7 +106,7 @@ rss_end=$(rss_kb)
 value() { awk -v k="$1" '$1 == k {print $2}' "$work/run.txt"; }
 errors=$(($(value non200) + $(value socket_errors)))
 first_errors=$(($(awk '/^non200/ {print $2}' "$work/first.txt") + $(awk '/^socket_errors/ {print $2}' "$work/first.txt")))
-echo "99-problem sheets, ${seconds} s on ${connections} connections over loopback (wrk, ${threads} threads)"
+echo "99-problem sheets, ${seconds} s on ${connections} connections over loopback (wrk, ${threads} threads)$([ "$slow" -eq 0 ] || echo ", $slow slow connections alongside")"
 echo "  requests:          $(value requests) ($(value per_second) sheets a second)"
 echo "  latency:           p50 $(value p50_ms) ms, p99 $(value p99_ms) ms"
 echo "  errors:            $errors (and $first_errors in the first $first_requests requests)"

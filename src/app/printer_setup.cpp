@@ -76,12 +76,14 @@ SheetKeeper keepingInStyle(const PdfOptions& options, const SheetArrangement& ar
 }
 
 std::unique_ptr<PrintQueuePort> queuePort(const Destination& destination, const PdfOptions& options,
-                                          const SheetArrangement& arrangement) {
+                                          const SheetArrangement& arrangement,
+                                          SheetKeeper keepSheet) {
   auto render = [options](std::string_view bytes, const PrintJobInfo& info) {
     return renderPdf(bytes, sheetPdfOptions(options, info));
   };
   auto port = std::make_unique<PrintQueuePort>(
-      queueTargetOf(destination), render, keepingInStyle(options, arrangement), pendingStopSignal);
+      queueTargetOf(destination), render,
+      keepSheet ? std::move(keepSheet) : keepingInStyle(options, arrangement), pendingStopSignal);
   port->arrange(arrangement, rendererOfHalves(options, arrangement));
   return port;
 }
@@ -173,7 +175,7 @@ std::optional<std::string> destinationProblem(const Destination& destination,
 }
 
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
-                         const SheetArrangement& arrangement) {
+                         const SheetArrangement& arrangement, SheetKeeper keepSheet) {
   using Kind = Destination::Kind;
   if (auto problem = destinationProblem(destination, arrangement)) {
     throw std::invalid_argument(*problem + " (" + destination.text + ")");
@@ -194,7 +196,8 @@ PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWa
     }
     case Kind::Queue:
     case Kind::RawQueue: {
-      std::unique_ptr<PrintQueuePort> port = queuePort(destination, options, arrangement);
+      std::unique_ptr<PrintQueuePort> port =
+          queuePort(destination, options, arrangement, std::move(keepSheet));
       setup.queue = port.get();
       setup.port = std::move(port);
       break;

@@ -10,6 +10,7 @@
 #include "devices/printer.hpp"
 #include "paper/paper_size.hpp"
 #include "platform/raw_file_port.hpp"
+#include "queue/print_queue_port.hpp"
 #include "queue/queue_target.hpp"
 #include "shell/destination.hpp"
 
@@ -57,7 +58,9 @@ std::optional<std::string> destinationProblem(const Destination& destination,
 QueueTarget queueTargetOf(const Destination& destination);
 
 // The arrangement applies to the PDF and queue destinations; raw ones print the bytes as made.
+// A sheet a queue does not take is kept as a PDF in the current folder, or by keepSheet when
+// given (the web server keeps none: the page offers the sheet itself).
 PrinterSetup makePrinter(const Destination& destination, PaperSize paper, PortWaiting waiting,
-                         const SheetArrangement& arrangement = {});
+                         const SheetArrangement& arrangement = {}, SheetKeeper keepSheet = {});
 
 }  // namespace tabulon

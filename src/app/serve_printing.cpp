@@ -1,6 +1,7 @@
 #include "app/serve_printing.hpp"
 
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 #include "app/printer_setup.hpp"
@@ -29,7 +30,13 @@ std::function<std::string(const Options&)> printingTo(const Destination& queue,
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     DiskSiteFile site(siteFileFolders(programPath));
-    PrinterSetup printer = makePrinter(queue, command.paper, PortWaiting{}, command.arrangement);
+    // A sheet the queue does not take stays off the server's disk: the page offers the
+    // same sheet as a download instead.
+    const SheetKeeper keepNone = [](std::string_view, const PrintJobInfo&) -> std::string {
+      throw std::runtime_error("download it from the page instead");
+    };
+    PrinterSetup printer =
+        makePrinter(queue, command.paper, PortWaiting{}, command.arrangement, keepNone);
     const BatchRequest& request = *command.batch;
     printer.setKeywords("seed " + std::to_string(request.seed));
     runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int) {

@@ -36,4 +36,45 @@ std::optional<ListenAddress> listenAddressNamed(std::string_view text) {
   return ListenAddress{host, port};
 }
 
+std::optional<PublicUrl> publicUrlNamed(std::string_view text) {
+  PublicUrl url;
+  std::string_view rest;
+  for (const std::string_view scheme : {"http", "https"}) {
+    if (text.size() > scheme.size() + 3 && text.substr(0, scheme.size()) == scheme &&
+        text.substr(scheme.size(), 3) == "://") {
+      url.scheme = std::string(scheme);
+      rest = text.substr(scheme.size() + 3);
+    }
+  }
+  if (url.scheme.empty()) return std::nullopt;
+  if (rest.ends_with('/')) rest.remove_suffix(1);
+  std::string_view port;
+  const std::size_t colon = rest.rfind(':');
+  const std::size_t bracket = rest.rfind(']');
+  std::string_view name = rest;
+  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    name = rest.substr(0, colon);
+    port = rest.substr(colon + 1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (port.empty() || error != std::errc() || end != port.data() + port.size() || number < 1 ||
+        number > 65535) {
+      return std::nullopt;
+    }
+    if ((url.scheme == "http" && number == 80) || (url.scheme == "https" && number == 443)) {
+      port = {};
+    }
+  }
+  if (name.empty()) return std::nullopt;
+  for (const char c : name) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '[' ||
+          c == ']' || c == ':')) {
+      return std::nullopt;
+    }
+    url.host.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  if (!port.empty()) url.host += ":" + std::string(port);
+  return url;
+}
+
 }  // namespace tabulon

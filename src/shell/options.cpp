@@ -76,6 +76,7 @@ struct ServeArguments {
   std::string listen = ListenAddress{}.text();
   std::vector<std::string> allowedHosts;
   std::optional<std::string> printer;
+  std::optional<std::string> publicUrl;
 };
 
 CLI::App* addServeCommand(CLI::App& app, ServeArguments& arguments) {
@@ -97,6 +98,11 @@ CLI::App* addServeCommand(CLI::App& app, ServeArguments& arguments) {
                    "a name clients use for this server (repeatable); requests naming any "
                    "other host are refused")
       ->type_name("NAME");
+  serve
+      ->add_option("--public-url", arguments.publicUrl,
+                   "the address teachers open when a reverse proxy stands in front of the "
+                   "server, such as https://sheets.school.example/")
+      ->type_name("URL");
   return serve;
 }
 
@@ -122,6 +128,14 @@ std::optional<std::string> readServeArguments(const ServeArguments& arguments,
              *arguments.printer + "'";
     }
     serve.printer = *printer;
+  }
+  if (arguments.publicUrl) {
+    serve.publicUrl = publicUrlNamed(*arguments.publicUrl);
+    if (!serve.publicUrl) {
+      return "--public-url takes http:// or https://, a host name and an optional port, such "
+             "as https://sheets.school.example/, not '" +
+             *arguments.publicUrl + "'";
+    }
   }
   return std::nullopt;
 }

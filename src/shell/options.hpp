@@ -4,6 +4,7 @@
 //           [--duplex] [--style printer|classroom] [--large] [--help] [--version]
 //   tabulon sheet KIND OPERATION [options]      (batch mode, see batch_options.hpp)
 //   tabulon serve [--listen ADDRESS:PORT] [--printer lp|lp:QUEUE] [--allow-host NAME]...
+//                 [--public-url URL]
 // DEST is where printed sheets go (destination.hpp); without --printer the environment's
 // TABULON_PRINTER, and without that "pdf". N is a whole number from 0 to
 // 18446744073709551615; one out of that range is refused, never clamped. A refusal is one
@@ -30,6 +31,7 @@ struct ServeRequest {
   ListenAddress listen;
   std::vector<std::string> allowedHosts;  // names a school's clients reach the server by
   std::optional<Destination> printer;     // lp or lp:QUEUE: the page's Print button
+  std::optional<PublicUrl> publicUrl;     // the address teachers open, behind a reverse proxy
 };
 
 struct Options {

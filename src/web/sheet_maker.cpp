@@ -21,6 +21,7 @@ class MemoryPdfPort : public PdfFilePort {
  public:
   explicit MemoryPdfPort(PdfOptions options) : PdfFilePort({}, std::move(options)) {}
   ~MemoryPdfPort() override {
+    if (abandoned_) return;
     try {
       finish();
     } catch (...) {
@@ -32,6 +33,8 @@ class MemoryPdfPort : public PdfFilePort {
 
   const std::string& pdf() const { return pdf_; }
   const std::string& keys() const { return keys_; }
+  // No one wants the set any more: the pages made so far are not laid out.
+  void abandon() { abandoned_ = true; }
 
  private:
   void store(Part part, const std::string& pdf) override {
@@ -39,6 +42,7 @@ class MemoryPdfPort : public PdfFilePort {
   }
   std::string pdf_;
   std::string keys_;
+  bool abandoned_ = false;
 };
 
 // One sheet's printer bytes kept whole, and what the sheet holds.
@@ -136,7 +140,8 @@ bool holdsKeyTitle(const Page& page) {
 
 }  // namespace
 
-MadeSheet makeSheetPdf(const Options& command, SiteFile& site) {
+MadeSheet makeSheetPdf(const Options& command, SiteFile& site,
+                       const std::function<bool()>& stillWanted) {
   // As batch mode's PDF file: each sheet's keywords name the seed it was drawn from.
   PdfOptions options;
   options.paper = command.paper;
@@ -144,6 +149,10 @@ MadeSheet makeSheetPdf(const Options& command, SiteFile& site) {
   port.arrange(command.arrangement);
   port.setKeywords("seed " + std::to_string(command.batch->seed));
   runBatch(*command.batch, site, port, [&](const BatchSheet& sheet, int) {
+    if (stillWanted && !stillWanted()) {
+      port.abandon();
+      throw SheetAbandoned{};
+    }
     port.setKeywords("seed " + std::to_string(sheet.seed + 1));
   });
   port.finish();

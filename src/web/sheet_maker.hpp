@@ -3,6 +3,7 @@
 // what `tabulon sheet ... --printer pdf:FILE` writes for the same options and seed, and
 // the preview is the same pages as SVG, one <text> per run of characters at its place.
 
+#include <functional>
 #include <string>
 
 #include "devices/site_file.hpp"
@@ -17,9 +18,14 @@ struct MadeSheet {
   std::string keysFileName;  // "sheet-417-keys.pdf", "class-30-sheets-keys.pdf"
 };
 
+// Thrown when the sheets stopped being made because no one wants them any more.
+struct SheetAbandoned {};
+
 // The command's sheets as one PDF, seed given. Throws FatalError as batch mode does (a
-// site file that cannot be read).
-MadeSheet makeSheetPdf(const Options& command, SiteFile& site);
+// site file that cannot be read). stillWanted is asked after each sheet; when it says no,
+// making stops with SheetAbandoned (a client that has gone, a server that is stopping).
+MadeSheet makeSheetPdf(const Options& command, SiteFile& site,
+                       const std::function<bool()>& stillWanted = {});
 
 enum class PreviewPart { Worksheet, Key };
 

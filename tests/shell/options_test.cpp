@@ -119,6 +119,16 @@ TEST(CommandLine, ServeTakesAnAddressHostNamesAndAQueue) {
   EXPECT_EQ(all.options->serve->printer->target, "room12");
   EXPECT_EQ(parse({"serve", "--printer", "lp"}).options->serve->printer->kind,
             Destination::Kind::Queue);
+  // Behind a reverse proxy: the host as a browser names it, the scheme's own port left out.
+  const std::pair<const char*, const char*> urls[] = {
+      {"https://Sheets.School.example/", "https://sheets.school.example"},
+      {"https://sheets.school.example:443", "https://sheets.school.example"},
+      {"http://10.0.0.5:8080/", "http://10.0.0.5:8080"}};
+  for (const auto& [given, origin] : urls) {
+    const ParsedCommandLine proxied = parse({"serve", "--public-url", given});
+    ASSERT_TRUE(proxied.options && proxied.options->serve->publicUrl) << proxied.error;
+    EXPECT_EQ(proxied.options->serve->publicUrl->origin(), origin);
+  }
 
   struct Refused {
     std::vector<const char*> args;
@@ -134,6 +144,11 @@ TEST(CommandLine, ServeTakesAnAddressHostNamesAndAQueue) {
       {{"serve", "--printer", "pdf"}, "--printer takes lp or lp:QUEUE for the page's Print button"},
       {{"serve", "--printer", "lp-raw:dot"}, "--printer takes lp or lp:QUEUE"},
       {{"serve", "--allow-host", "a/b"}, "--allow-host takes a host name"},
+      {{"serve", "--public-url", "sheets.school.example"}, "--public-url takes http://"},
+      {{"serve", "--public-url", "ftp://sheets/"}, "--public-url takes http://"},
+      {{"serve", "--public-url", "https://sheets/tabulon/"}, "--public-url takes http://"},
+      {{"serve", "--public-url", "https://a@sheets/"}, "--public-url takes http://"},
+      {{"serve", "--public-url", "https://sheets:0/"}, "--public-url takes http://"},
       {{"serve", "--seed", "4"}, "tabulon serve: "},
       {{"serve", "extra"}, "tabulon serve: "},
   };

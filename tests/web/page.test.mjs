@@ -313,7 +313,7 @@ describe('the server', () => {
     const exited = new Promise((resolve) => server.once('exit', (code) => resolve(code)));
     const start = Date.now();
     server.kill('SIGTERM');
-    assert.equal(await exited, 0);
+    assert.equal(await exited, 143); // 128 + SIGTERM
     assert.ok(Date.now() - start < 1000, `took ${Date.now() - start} ms to end`);
     server = null;
   });

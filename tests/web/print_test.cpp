@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -47,6 +50,42 @@ TEST(WebPrint, SheetsReachTheQueueAndThePageIsToldTheirJobs) {
   EXPECT_TRUE(sent->body.starts_with("Sent to lp:paper: jobs ")) << sent->body;
   EXPECT_NE(sent->body.find(", "), std::string::npos) << sent->body;
   EXPECT_NE(sent->body.find(" and "), std::string::npos) << sent->body;
+}
+
+// A queue that will not take the sheets: the page is told why and offered the same sheets to
+// download, and nothing is kept on the server's disk (batch mode would keep a PDF here).
+TEST(WebPrint, AFailedPrintKeepsNothingOnTheServer) {
+  PrivateScheduler scheduler;
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tabulon-print-" + std::to_string(::getpid()));
+  std::filesystem::create_directory(folder);
+  std::filesystem::current_path(folder);
+  ServeOptions options;
+  options.listen.port = 0;
+  options.printer = "lp:nosuch";
+  options.print = printingTo(*parseDestination("lp:nosuch"), TABULON_PROGRAM);
+  FixedSiteFile site("SN-00417Room 5\r\n");
+  WebServer server(options, site);
+  ASSERT_TRUE(server.bind());
+  std::thread running([&] { server.run(); });
+  httplib::Client client("127.0.0.1", server.port());
+  client.set_read_timeout(20, 0);
+  const auto sent =
+      client.Post("/print", {{"Origin", "http://127.0.0.1:" + std::to_string(server.port())}},
+                  "kind=whole&operation=add&count=9&seed=300", "application/x-www-form-urlencoded");
+  server.stop();
+  running.join();
+  const bool empty = std::filesystem::is_empty(folder);
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->status, 502);
+  EXPECT_TRUE(sent->body.starts_with("Not printed: No print queue named nosuch")) << sent->body;
+  EXPECT_EQ(sent->body.find(".pdf"), std::string::npos) << sent->body;
+  EXPECT_EQ(sent->get_header_value("X-Tabulon-Download"),
+            "/sheet.pdf?kind=whole&operation=add&count=9&seed=300");
+  EXPECT_TRUE(empty);
 }
 
 // As the terminal and batch mode do, the server asks the scheduler about its queue before

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "devices/errors.hpp"
 #include "test_doubles.hpp"
 
 namespace tabulon {
@@ -207,6 +208,98 @@ TEST(WebServer, PrintsOnlyFromItsOwnPageAndOnlyWithAQueue) {
                 .Post("/print", {{"Origin", "http://" + withoutQueue.host()}}, form, type)
                 ->status,
             403);
+}
+
+// Prints wait on the queue one set at a time, in a line of their own: two of them never
+// take the places sheets are made in.
+TEST(WebServer, PrintsWaitingOnTheQueueNeverHoldUpASheet) {
+  ServeOptions options;
+  options.requestsAtOnce = 2;
+  options.placeWaitMilliseconds = 200;
+  options.printer = "lp:room5";
+  options.print = [](const Options&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    return std::string("job 1");
+  };
+  RunningServer running(options);
+  const auto print = [&] {
+    running.client().Post("/print", {{"Origin", "http://" + running.host()}},
+                          "kind=whole&operation=add&count=6&seed=40",
+                          "application/x-www-form-urlencoded");
+  };
+  std::thread first(print);
+  std::thread second(print);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto sheet = running.client().Get(kSheet);
+  first.join();
+  second.join();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->status, 200);
+}
+
+// Behind a reverse proxy the browser names the public address: its host is allowed and its
+// origin may print, whatever scheme it has.
+TEST(WebServer, BehindAProxyThePublicAddressIsItsOwn) {
+  ServeOptions options;
+  options.publicUrl = publicUrlNamed("https://sheets.school.example/");
+  options.printer = "lp:room5";
+  options.print = [](const Options&) { return std::string("job 7"); };
+  RunningServer running(options);
+  const std::string form = "kind=whole&operation=add&count=6&seed=40";
+  const char* type = "application/x-www-form-urlencoded";
+  struct Case {
+    std::string host;
+    std::string origin;
+    int status;
+  };
+  const Case cases[] = {{"sheets.school.example", "https://sheets.school.example", 200},
+                        {"sheets.school.example", "https://sheets.school.example:8443", 403},
+                        {"sheets.school.example", "https://attacker.example", 403},
+                        {"attacker.example", "https://sheets.school.example", 421},
+                        {running.host(), "http://" + running.host(), 200}};
+  for (const Case& c : cases) {
+    const auto result =
+        running.client().Post("/print", {{"Host", c.host}, {"Origin", c.origin}}, form, type);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status) << c.host << " " << c.origin;
+  }
+}
+
+// A print that fails says what failed and where the same sheets are, never a server path.
+TEST(WebServer, AFailedPrintOffersTheSameSheetsToDownload) {
+  ServeOptions options;
+  options.printer = "lp:room5";
+  options.print = [](const Options&) -> std::string {
+    throw FatalError("No print queue named room5", "printing to lp:room5");
+  };
+  RunningServer running(options);
+  const auto result = running.client().Post("/print", {{"Origin", "http://" + running.host()}},
+                                            "kind=whole&operation=add&count=6&seed=40",
+                                            "application/x-www-form-urlencoded");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 502);
+  EXPECT_EQ(result->body, "Not printed: No print queue named room5\n");
+  EXPECT_EQ(result->get_header_value("X-Tabulon-Download"),
+            "/sheet.pdf?kind=whole&operation=add&count=6&seed=40");
+}
+
+// A browser leaves the port out of Host when it is the scheme's own.
+TEST(WebServer, OnPort80AHostWithoutPortIsItsOwn) {
+  ServeOptions options;
+  options.listen.port = 80;
+  FixedSiteFile site("SN-00417Room\r\n");
+  WebServer server(options, site);
+  if (!server.bind()) GTEST_SKIP() << "port 80 is not free here: " << server.bindProblem();
+  std::thread thread([&] { server.run(); });
+  httplib::Client client("127.0.0.1", 80);
+  for (const char* host : {"127.0.0.1", "127.0.0.1:80", "localhost"}) {
+    const auto result = client.Get("/", {{"Host", host}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200) << host;
+  }
+  EXPECT_EQ(client.Get("/", {{"Host", "127.0.0.1:8417"}})->status, 421);
+  server.stop();
+  thread.join();
 }
 
 int connectTo(int port) {

@@ -112,6 +112,14 @@
         body: query,
       });
       status.textContent = await response.text();
+      // A print that failed: the same sheets, to download and print by hand.
+      const download = response.headers.get('X-Tabulon-Download');
+      if (download) {
+        const link = document.createElement('a');
+        link.href = download;
+        link.textContent = 'Download the same sheets';
+        status.append(' ', link);
+      }
       return;
     }
     const keysOnly = event.submitter && event.submitter.id === 'download-keys';
