@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <span>
 
 namespace tabulon {
 namespace {
@@ -106,14 +107,17 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
 
   // Writes everything, forces it to the disk and closes the file.
-  void write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        fail(errno);
+  void write(std::string_view bytes) { write(std::span<const std::string_view>(&bytes, 1)); }
+  void write(std::span<const std::string_view> pieces) {
+    for (std::string_view bytes : pieces) {
+      while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0) {
+          if (errno == EINTR) continue;
+          fail(errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
       }
-      bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     // On the disk before it takes its name, or a power cut could leave an empty file there.
     while (::fsync(fd_) != 0) {
@@ -162,7 +166,7 @@ std::string numbered(std::string_view stem, int n) {
 }
 
 fs::path placeNew(const fs::path& folder, std::string_view stem, std::string_view extension,
-                  std::string_view bytes) {
+                  std::span<const std::string_view> bytes) {
   const std::string first = std::string(stem) + std::string(extension);
   TempFile temp(folder, first, joined(folder, first));
   temp.write(bytes);
@@ -261,7 +265,7 @@ std::string fileFailureReason(int error) {
 
 fs::path saveNewFile(const fs::path& folder, std::string_view stem, std::string_view extension,
                      std::string_view bytes) {
-  return placeNew(folder, stem, extension, bytes);
+  return placeNew(folder, stem, extension, std::span<const std::string_view>(&bytes, 1));
 }
 
 fs::path keyPathOf(const fs::path& path, std::string_view keySuffix) {
@@ -293,6 +297,10 @@ bool FileStamp::operator==(const FileStamp& other) const {
 }
 
 void OwnFile::save(std::string_view bytes) {
+  save(std::span<const std::string_view>(&bytes, 1));
+}
+
+void OwnFile::save(std::span<const std::string_view> bytes) {
   const bool ours = !path_.empty() && FileStamp::of(path_) == stamp_;
   if (ours) {
     TempFile temp(path_.parent_path(), path_.filename().string(), path_);
@@ -314,6 +322,13 @@ fs::path OwnFilePair::keysPath() const {
 }
 
 void OwnFilePair::save(std::string_view sheets, std::string_view keys) {
+  const std::string_view keysPieces[] = {keys};
+  save(std::span<const std::string_view>(&sheets, 1),
+       std::span<const std::string_view>(keysPieces, keys.empty() ? 0 : 1));
+}
+
+void OwnFilePair::save(std::span<const std::string_view> sheets,
+                       std::span<const std::string_view> keys) {
   bool ours = !path_.empty() && FileStamp::of(path_) == stamp_ &&
               (!keysSaved_ || FileStamp::of(keysPath()) == keysStamp_);
   if (!ours && wanted_.filename().empty()) throw FileWriteError(EISDIR, wanted_.string());

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ class OwnFile {
  public:
   explicit OwnFile(std::filesystem::path wanted) : wanted_(std::move(wanted)) {}
   void save(std::string_view bytes);
+  // The file as pieces written one after another.
+  void save(std::span<const std::string_view> bytes);
   // Empty until the first save.
   const std::filesystem::path& path() const { return path_; }
   const std::filesystem::path& wanted() const { return wanted_; }
@@ -89,6 +92,8 @@ class OwnFilePair {
  public:
   OwnFilePair(std::filesystem::path wanted, std::string keySuffix);
   void save(std::string_view sheets, std::string_view keys);
+  // Each file as pieces written one after another; no pieces for the keys is none.
+  void save(std::span<const std::string_view> sheets, std::span<const std::string_view> keys);
   // Empty until the first save.
   const std::filesystem::path& path() const { return path_; }
   // The keys' file, or the name it will take.
