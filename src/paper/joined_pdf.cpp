@@ -1,6 +1,8 @@
 #include "paper/joined_pdf.hpp"
 
+#include <fcntl.h>
 #include <hpdf.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -151,9 +153,72 @@ void xrefEntry(std::string& out, std::uint64_t offset, bool inUse) {
 
 }  // namespace
 
-JoinedPdf::JoinedPdf() : body_(kHeader), offsets_(kFirstPartObject, 0) {}
+// Past this the body leaves memory for the unnamed file.
+constexpr std::size_t kHeldBytes = 4 << 20;
+
+JoinedPdf::JoinedPdf(std::filesystem::path folder, std::string destination)
+    : folder_(std::move(folder)),
+      destination_(std::move(destination)),
+      held_(kHeader),
+      offsets_(kFirstPartObject, 0) {}
+
+JoinedPdf::~JoinedPdf() {
+  if (spool_ >= 0) ::close(spool_);
+}
+
+void JoinedPdf::spill() {
+  if (held_.size() < kHeldBytes || folder_.empty()) return;
+  if (spool_ < 0) {
+    spool_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // A folder that cannot hold one keeps the body in memory; the save says what is wrong.
+    if (spool_ < 0) {
+      folder_.clear();
+      return;
+    }
+  }
+  for (std::string_view bytes = held_; !bytes.empty();) {
+    const ssize_t written =
+        ::pwrite(spool_, bytes.data(), bytes.size(), static_cast<off_t>(spooled_));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      // What did not reach the file stays held.
+      held_.erase(0, held_.size() - bytes.size());
+      throw FileWriteError(error, destination_);
+    }
+    spooled_ += static_cast<std::size_t>(written);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  held_.clear();
+  held_.shrink_to_fit();
+}
+
+std::vector<FilePiece> JoinedPdf::body() const {
+  std::vector<FilePiece> pieces;
+  if (spooled_ > 0) pieces.push_back({{}, spool_, 0, spooled_});
+  pieces.push_back({held_});
+  return pieces;
+}
+
+std::string JoinedPdf::bytesFrom(std::size_t from) const {
+  std::string out;
+  if (from < spooled_) {
+    out.resize(spooled_ - from);
+    for (std::size_t done = 0; done < out.size();) {
+      const ssize_t got =
+          ::pread(spool_, out.data() + done, out.size() - done, static_cast<off_t>(from + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) throw FileWriteError(got < 0 ? errno : EIO, destination_);
+      done += static_cast<std::size_t>(got);
+    }
+    from = spooled_;
+  }
+  out.append(held_, from - spooled_);
+  return out;
+}
 
 std::vector<std::uint32_t> JoinedPdf::add(std::string_view pdf) {
+  const std::size_t before = mark();
   const std::size_t startxref = pdf.rfind("startxref");
   if (startxref == std::string_view::npos) unreadable();
   std::size_t at = startxref + 9;
@@ -237,23 +302,37 @@ std::vector<std::uint32_t> JoinedPdf::add(std::string_view pdf) {
       unreadable();
     }
     const std::uint32_t renumbered_ = to.at(number);
-    offsets[renumbered_ - offsets_.size()] = body_.size() + added.size();
+    offsets[renumbered_ - offsets_.size()] = mark() + added.size();
     added += std::to_string(renumbered_) + " 0 ";
     renumbered(text.substr(p), to, added);
   }
-  body_ += added;
+  held_ += added;
   offsets_.insert(offsets_.end(), offsets.begin(), offsets.end());
+  try {
+    spill();
+  } catch (...) {
+    cutTo(before);
+    throw;
+  }
   return pageNumbers;
 }
 
 void JoinedPdf::cutTo(std::size_t mark) {
-  if (mark >= body_.size()) return;
-  body_.resize(mark);
+  if (mark >= this->mark()) return;
+  if (mark >= spooled_) {
+    held_.resize(mark - spooled_);
+  } else {
+    held_.clear();
+    // Where it cannot be cut short, the next bytes are written over the rest.
+    if (::ftruncate(spool_, static_cast<off_t>(mark)) != 0) {
+    }
+    spooled_ = mark;
+  }
   while (offsets_.size() > kFirstPartObject && offsets_.back() >= mark) offsets_.pop_back();
 }
 
 std::string JoinedPdf::end(std::span<const std::uint32_t> pages, const PdfOptions& options) const {
-  return endOf(kFirstPartObject, 0, pages, options, body_.size());
+  return endOf(kFirstPartObject, 0, pages, options, mark());
 }
 
 std::string JoinedPdf::partFrom(std::size_t from, std::span<const std::uint32_t> pages,
@@ -263,8 +342,8 @@ std::string JoinedPdf::partFrom(std::size_t from, std::span<const std::uint32_t>
       offsets_.begin());
   const std::size_t shift = from - kHeader.size();
   std::string file(kHeader);
-  file.append(body_, from);
-  return file + endOf(first, shift, pages, options, body_.size() - shift);
+  file += bytesFrom(from);
+  return file + endOf(first, shift, pages, options, mark() - shift);
 }
 
 std::string JoinedPdf::endOf(std::uint32_t first, std::size_t shift,

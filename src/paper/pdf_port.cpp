@@ -53,6 +53,13 @@ void padForBothSides(SheetPart& part, bool duplex) {
   if (part.blankPageAfter) ++part.pageCount;
 }
 
+// Where a one-file set's body goes once it is large: beside the file, on the disk it fills
+// anyway. None for a port with no path, whose files stay in memory.
+std::filesystem::path spoolFolder(const std::filesystem::path& path) {
+  if (path.empty()) return {};
+  return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+}
+
 }  // namespace
 
 SplitSheet splitSheet(std::string_view bytes, std::size_t keyAt, const PrintJobInfo& info,
@@ -207,7 +214,9 @@ PdfFilePort::PdfFilePort(std::filesystem::path path, PdfOptions options,
     : PdfPort(std::move(options)),
       seconds_(std::move(seconds)),
       file_(path),
-      pair_(path, kKeysFileSuffix) {}
+      pair_(path, kKeysFileSuffix),
+      sheetsPdf_(spoolFolder(path), path.string()),
+      keysPdf_(spoolFolder(path), pair_.keysPath().string()) {}
 
 PdfFilePort::~PdfFilePort() {
   try {
@@ -309,19 +318,25 @@ void PdfFilePort::save() {
         keyOptions.title.replace(at, 14, "ANSWER KEY");
       }
       if (!keys.empty()) keysEnd = keysPdf_.end(keys, keyOptions);
-      if (!keys.empty() && !onDisk) store(Part::Keys, keysPdf_.body() + keysEnd);
+      if (!keys.empty() && !onDisk) store(Part::Keys, keysPdf_.bodyBytes() + keysEnd);
     }
     const std::string sheetsEnd = sheetsPdf_.end(pageOrder(0, arrangement_.keys, false), whole);
     if (!onDisk) {
-      store(Part::Sheets, sheetsPdf_.body() + sheetsEnd);
-    } else if (arrangement_.keys == KeyOrder::Apart) {
-      // Written from the bytes held, never copied whole into one string.
-      const std::string_view sheets[] = {sheetsPdf_.body(), sheetsEnd};
-      const std::string_view keys[] = {keysPdf_.body(), keysEnd};
-      pair_.save(sheets, std::span<const std::string_view>(keys, keysEnd.empty() ? 0 : 2));
+      store(Part::Sheets, sheetsPdf_.bodyBytes() + sheetsEnd);
     } else {
-      const std::string_view sheets[] = {sheetsPdf_.body(), sheetsEnd};
-      file_.save(sheets);
+      // Written from where the body is, never copied whole into memory.
+      std::vector<FilePiece> sheets = sheetsPdf_.body();
+      sheets.push_back({sheetsEnd});
+      if (arrangement_.keys == KeyOrder::Apart) {
+        std::vector<FilePiece> keys;
+        if (!keysEnd.empty()) {
+          keys = keysPdf_.body();
+          keys.push_back({keysEnd});
+        }
+        pair_.save(sheets, keys);
+      } else {
+        file_.save(sheets);
+      }
     }
   } catch (const FileWriteError& e) {
     keepUnsaved("Cannot save " + e.path() + " (" + fileFailureReason(e.error()) + ")");
@@ -373,7 +388,7 @@ void PdfFilePort::keepUnsaved(const std::string& problem) {
                                                options));
       std::vector<std::uint32_t> pages = sheetPages;
       pages.insert(pages.end(), keyPages.begin(), keyPages.end());
-      pdf = together.body() + together.end(pages, options);
+      pdf = together.bodyBytes() + together.end(pages, options);
     }
     kept = keepPdf(sheetFileStem(sheets_[savedSheets_].info), pdf);
   } catch (const std::bad_alloc&) {

@@ -3,7 +3,8 @@
 # (the hold point's rename step), and the file it leaves must read whole, hold every sheet
 # named so far, and hold each worksheet's key (beside it in class-keys.pdf with the keys apart).
 #   one_file_saves.sh PROGRAM HOLD_POINT CASE...
-# Cases: last, together, apart (where the keys go), each in the printer and classroom styles.
+# Cases: last, together, apart (where the keys go), each in the printer and classroom styles;
+# large, a set of 1,000 sheets of 99 problems killed once its file is large.
 program=$(realpath "$1")
 hold_point=$(realpath "$2")
 shift 2
@@ -77,6 +78,30 @@ one_file_set() {
   done
   # Saved at least after sheets 1, 2, 4 and 8 and at the end.
   [ "$n" -gt 5 ] || fail "$keys $style: only $((n - 1)) renames were held"
+}
+
+# A set whose file has grown past what is held in memory (the rest waits in an unnamed file
+# beside it), killed as soon as the file on disk is over 5 MB.
+case_large() {
+  local dir=$root/large pages missing
+  mkdir -p "$dir/out"
+  start_in_background "$dir" "$program" sheet whole multiply --digits 4,4 --count 99 \
+    --sheets 1000 --seed 5 --keys last --printer "pdf:$dir/out/class.pdf"
+  # Some seconds of work, longer on a busy machine.
+  for _ in $(seq 600); do
+    [ "$(stat -c %s "$dir/out/class.pdf" 2>/dev/null || echo 0)" -gt 5000000 ] && break
+    [ -s "$dir/status" ] && fail "the set ended before its file grew past 5 MB"
+    sleep 0.1
+  done
+  kill -KILL "$(cat "$dir/pid")"
+  background_status "$dir" >/dev/null
+  expect_checked_pdf "$dir/out/class.pdf"
+  [ "$(pdf_pages "$dir/out/class.pdf")" -ge 6000 ] ||
+    fail "the large set's file has only $(pdf_pages "$dir/out/class.pdf") pages"
+  pages=$(sheet_pages "$dir/out/class.pdf")
+  missing=$(comm -23 <(echo "$pages" | sed -n 's/^w //p' | sort) \
+    <(echo "$pages" | sed -n 's/^k //p' | sort))
+  [ -z "$missing" ] || fail "large set: no key for $missing"
 }
 
 case_last() { one_file_set last printer && one_file_set last classroom; }
