@@ -154,13 +154,17 @@ void xrefEntry(std::string& out, std::uint64_t offset, bool inUse) {
 }  // namespace
 
 // Past this the body leaves memory for the unnamed file.
-constexpr std::size_t kHeldBytes = 4 << 20;
+constexpr std::size_t kHeldBytes = 1 << 20;
 
 JoinedPdf::JoinedPdf(std::filesystem::path folder, std::string destination)
     : folder_(std::move(folder)),
       destination_(std::move(destination)),
       held_(kHeader),
-      offsets_(kFirstPartObject, 0) {}
+      offsets_(kFirstPartObject, 0) {
+  // Room for the bytes held and a sheet more, taken once: growing by doubling would hold
+  // twice as much at times.
+  if (!folder_.empty()) held_.reserve(2 * kHeldBytes);
+}
 
 JoinedPdf::~JoinedPdf() {
   if (spool_ >= 0) ::close(spool_);
@@ -190,7 +194,6 @@ void JoinedPdf::spill() {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   held_.clear();
-  held_.shrink_to_fit();
 }
 
 std::vector<FilePiece> JoinedPdf::body() const {

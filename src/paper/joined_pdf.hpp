@@ -24,7 +24,7 @@ namespace tabulon {
 
 class JoinedPdf {
  public:
-  // With a folder, a body past a few megabytes moves to an unnamed file there (gone with the
+  // With a folder, a body past a megabyte moves to an unnamed file there (gone with the
   // process however it ends), so memory stays the same however large the set grows; without
   // one, or where the folder cannot hold such a file, it stays in memory. `destination` names
   // the file in the error when that file cannot be written (disk full).
