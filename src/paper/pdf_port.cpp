@@ -53,6 +53,15 @@ void padForBothSides(SheetPart& part, bool duplex) {
   if (part.blankPageAfter) ++part.pageCount;
 }
 
+// The keys' file is titled as their headings are.
+PdfOptions keysTitled(PdfOptions options) {
+  for (auto at = options.title.find("MATH WORKSHEET"); at != std::string::npos;
+       at = options.title.find("MATH WORKSHEET", at)) {
+    options.title.replace(at, 14, "ANSWER KEY");
+  }
+  return options;
+}
+
 // Where a one-file set's body goes once it is large: beside the file, on the disk it fills
 // anyway. None for a port with no path, whose files stay in memory.
 std::filesystem::path spoolFolder(const std::filesystem::path& path) {
@@ -252,13 +261,19 @@ std::string PdfFilePort::file(SplitSheet sheet, const PrintJobInfo& info,
     return renderSheetParts(parts, options);
   };
   try {
-    if (sheet.worksheet.pageCount > 0) {
-      filed.worksheetPages = sheetsPdf_.add(render(sheet.worksheet));
-    }
-    if (sheet.key.pageCount > 0) {
-      filed.keyPages = (apart ? keysPdf_ : sheetsPdf_).add(render(sheet.key));
+    if (sheets_.empty()) {
+      fileFirst(sheet, filed);
+    } else {
+      if (sheet.worksheet.pageCount > 0) {
+        filed.worksheetPages = sheetsPdf_.add(render(sheet.worksheet));
+      }
+      if (sheet.key.pageCount > 0) {
+        filed.keyPages = (apart ? keysPdf_ : sheetsPdf_).add(render(sheet.key));
+      }
     }
   } catch (...) {
+    firstSheets_.reset();
+    firstKeys_.reset();
     sheetsPdf_.cutTo(filed.sheetsMark);
     keysPdf_.cutTo(filed.keysMark);
     throw;
@@ -270,6 +285,29 @@ std::string PdfFilePort::file(SplitSheet sheet, const PrintJobInfo& info,
     save();
   }
   return place();
+}
+
+void PdfFilePort::fileFirst(const SplitSheet& sheet, Sheet& filed) {
+  const PdfOptions whole = wholeOptions(&filed, &filed + 1);
+  std::vector<const SheetPart*> parts;
+  for (const SheetPart* part : {&sheet.worksheet, &sheet.key}) {
+    if (part->pageCount > 0) parts.push_back(part);
+  }
+  if (arrangement_.keys == KeyOrder::Apart) {
+    firstSheets_ = renderSheetParts(std::span(parts).first(1), whole);
+    filed.worksheetPages = sheetsPdf_.add(*firstSheets_);
+    if (parts.size() > 1) {
+      firstKeys_ = renderSheetParts(std::span(parts).last(1), keysTitled(whole));
+      filed.keyPages = keysPdf_.add(*firstKeys_);
+    }
+    return;
+  }
+  firstSheets_ = renderSheetParts(parts, whole);
+  std::vector<std::uint32_t> pages = sheetsPdf_.add(*firstSheets_);
+  const auto split = pages.begin() +
+                     static_cast<std::ptrdiff_t>(std::min(sheet.worksheet.pageCount, pages.size()));
+  filed.worksheetPages.assign(pages.begin(), split);
+  filed.keyPages.assign(split, pages.end());
 }
 
 std::vector<std::uint32_t> PdfFilePort::pageOrder(std::size_t first, KeyOrder order,
@@ -308,20 +346,33 @@ void PdfFilePort::save() {
   try {
     const PdfOptions whole = wholeOptions(sheets_.begin(), sheets_.end());
     const bool onDisk = !file_.wanted().empty();
-    std::string keysEnd;
-    if (arrangement_.keys == KeyOrder::Apart) {
-      const std::vector<std::uint32_t> keys = pageOrder(0, KeyOrder::Apart, true);
-      PdfOptions keyOptions = whole;
-      // The keys' file is titled as their headings are.
-      for (auto at = keyOptions.title.find("MATH WORKSHEET"); at != std::string::npos;
-           at = keyOptions.title.find("MATH WORKSHEET", at)) {
-        keyOptions.title.replace(at, 14, "ANSWER KEY");
+    if (sheets_.size() > 1) {
+      firstSheets_.reset();
+      firstKeys_.reset();
+    } else if (firstSheets_) {
+      // A file of one sheet is the one it has always been.
+      const std::string keys = firstKeys_.value_or("");
+      if (!onDisk) {
+        if (!keys.empty()) store(Part::Keys, keys);
+        store(Part::Sheets, *firstSheets_);
+      } else if (arrangement_.keys == KeyOrder::Apart) {
+        pair_.save(*firstSheets_, keys);
+      } else {
+        file_.save(*firstSheets_);
       }
-      if (!keys.empty()) keysEnd = keysPdf_.end(keys, keyOptions);
+    }
+    std::string keysEnd;
+    if (firstSheets_) {
+    } else if (arrangement_.keys == KeyOrder::Apart) {
+      const std::vector<std::uint32_t> keys = pageOrder(0, KeyOrder::Apart, true);
+      if (!keys.empty()) keysEnd = keysPdf_.end(keys, keysTitled(whole));
       if (!keys.empty() && !onDisk) store(Part::Keys, keysPdf_.bodyBytes() + keysEnd);
     }
-    const std::string sheetsEnd = sheetsPdf_.end(pageOrder(0, arrangement_.keys, false), whole);
-    if (!onDisk) {
+    const std::string sheetsEnd =
+        firstSheets_ ? std::string()
+                     : sheetsPdf_.end(pageOrder(0, arrangement_.keys, false), whole);
+    if (firstSheets_) {
+    } else if (!onDisk) {
       store(Part::Sheets, sheetsPdf_.bodyBytes() + sheetsEnd);
     } else {
       // Written from where the body is, never copied whole into memory.

@@ -175,6 +175,9 @@ class PdfFilePort : public PdfPort {
   [[noreturn]] void keepUnsaved(const std::string& problem);
   // Where the sheets are: "class.pdf", or "class.pdf, keys in class-keys.pdf".
   std::string place() const;
+  // Files the set's first sheet as a file of that sheet alone, which is what the first save
+  // writes, and joins its pages from that file.
+  void fileFirst(const SplitSheet& sheet, Sheet& filed);
   // The pages of the sheets from `first` on in the order they are filed; keys: which file's.
   std::vector<std::uint32_t> pageOrder(std::size_t first, KeyOrder order, bool keys) const;
 
@@ -192,6 +195,8 @@ class PdfFilePort : public PdfPort {
   // The last sheet filed, as it was laid out: one sheet kept alone after a failed save is the
   // very file it makes on its own.
   std::optional<SplitSheet> lastSheet_;
+  // The first sheet's files, until a second sheet joins them.
+  std::optional<std::string> firstSheets_, firstKeys_;
 };
 
 }  // namespace tabulon
