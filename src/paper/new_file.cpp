@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <set>
+#include <span>
 
 namespace tabulon {
 namespace {
@@ -107,13 +109,16 @@ class TempFile {
 
   // Writes everything, forces it to the disk and closes the file.
   void write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        fail(errno);
+    const FilePiece piece{bytes};
+    write(std::span<const FilePiece>(&piece, 1));
+  }
+  void write(std::span<const FilePiece> pieces) {
+    for (const FilePiece& piece : pieces) {
+      if (piece.fd >= 0) {
+        copyRange(piece);
+        continue;
       }
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+      append(piece.bytes);
     }
     // On the disk before it takes its name, or a power cut could leave an empty file there.
     while (::fsync(fd_) != 0) {
@@ -129,6 +134,42 @@ class TempFile {
 
  private:
   [[noreturn]] void fail(int error) { throw FileWriteError(error, target_.string()); }
+
+  void append(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        fail(errno);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+  // Copied by the kernel; through a small buffer where it cannot (another file system).
+  void copyRange(const FilePiece& piece) {
+    off_t from = piece.offset;
+    std::size_t left = piece.length;
+    while (left > 0) {
+      const ssize_t copied = ::copy_file_range(piece.fd, &from, fd_, nullptr, left, 0);
+      if (copied > 0) {
+        left -= static_cast<std::size_t>(copied);
+        continue;
+      }
+      if (copied == 0) fail(EIO);
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) fail(errno);
+      char buffer[1 << 16];
+      while (left > 0) {
+        const ssize_t got = ::pread(piece.fd, buffer, std::min(sizeof buffer, left), from);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) fail(got < 0 ? errno : EIO);
+        from += got;
+        left -= static_cast<std::size_t>(got);
+        append(std::string_view(buffer, static_cast<std::size_t>(got)));
+      }
+    }
+  }
 
   fs::path target_;
   fs::path path_;
@@ -162,7 +203,7 @@ std::string numbered(std::string_view stem, int n) {
 }
 
 fs::path placeNew(const fs::path& folder, std::string_view stem, std::string_view extension,
-                  std::string_view bytes) {
+                  std::span<const FilePiece> bytes) {
   const std::string first = std::string(stem) + std::string(extension);
   TempFile temp(folder, first, joined(folder, first));
   temp.write(bytes);
@@ -261,7 +302,8 @@ std::string fileFailureReason(int error) {
 
 fs::path saveNewFile(const fs::path& folder, std::string_view stem, std::string_view extension,
                      std::string_view bytes) {
-  return placeNew(folder, stem, extension, bytes);
+  const FilePiece piece{bytes};
+  return placeNew(folder, stem, extension, std::span<const FilePiece>(&piece, 1));
 }
 
 fs::path keyPathOf(const fs::path& path, std::string_view keySuffix) {
@@ -293,6 +335,11 @@ bool FileStamp::operator==(const FileStamp& other) const {
 }
 
 void OwnFile::save(std::string_view bytes) {
+  const FilePiece piece{bytes};
+  save(std::span<const FilePiece>(&piece, 1));
+}
+
+void OwnFile::save(std::span<const FilePiece> bytes) {
   const bool ours = !path_.empty() && FileStamp::of(path_) == stamp_;
   if (ours) {
     TempFile temp(path_.parent_path(), path_.filename().string(), path_);
@@ -314,6 +361,12 @@ fs::path OwnFilePair::keysPath() const {
 }
 
 void OwnFilePair::save(std::string_view sheets, std::string_view keys) {
+  const FilePiece sheetsPiece{sheets}, keysPiece{keys};
+  save(std::span<const FilePiece>(&sheetsPiece, 1),
+       std::span<const FilePiece>(&keysPiece, keys.empty() ? 0 : 1));
+}
+
+void OwnFilePair::save(std::span<const FilePiece> sheets, std::span<const FilePiece> keys) {
   bool ours = !path_.empty() && FileStamp::of(path_) == stamp_ &&
               (!keysSaved_ || FileStamp::of(keysPath()) == keysStamp_);
   if (!ours && wanted_.filename().empty()) throw FileWriteError(EISDIR, wanted_.string());

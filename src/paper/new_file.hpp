@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +32,15 @@ class FileWriteError : public std::runtime_error {
 
 // The reason in plain words: "disk full", "folder not writable", "no such folder".
 std::string fileFailureReason(int error);
+
+// A piece of a file being written: bytes in memory, or `length` bytes of another open file from
+// `offset` on, which the kernel copies without bringing them into memory.
+struct FilePiece {
+  std::string_view bytes;
+  int fd = -1;
+  off_t offset = 0;
+  std::size_t length = 0;
+};
 
 // Returns the path written: folder joined with the name, "./" left out.
 std::filesystem::path saveNewFile(const std::filesystem::path& folder, std::string_view stem,
@@ -69,6 +79,8 @@ class OwnFile {
  public:
   explicit OwnFile(std::filesystem::path wanted) : wanted_(std::move(wanted)) {}
   void save(std::string_view bytes);
+  // The file as pieces written one after another.
+  void save(std::span<const FilePiece> pieces);
   // Empty until the first save.
   const std::filesystem::path& path() const { return path_; }
   const std::filesystem::path& wanted() const { return wanted_; }
@@ -89,6 +101,8 @@ class OwnFilePair {
  public:
   OwnFilePair(std::filesystem::path wanted, std::string keySuffix);
   void save(std::string_view sheets, std::string_view keys);
+  // Each file as pieces written one after another; no pieces for the keys is none.
+  void save(std::span<const FilePiece> sheets, std::span<const FilePiece> keys);
   // Empty until the first save.
   const std::filesystem::path& path() const { return path_; }
   // The keys' file, or the name it will take.

@@ -48,33 +48,25 @@ PdfOptions wholeOptions(Iterator first, Iterator last) {
   return whole;
 }
 
-// The parts of the sheets in the order they are filed; keys: which halves.
-template <typename Sheets>
-std::vector<const SheetPart*> partsInOrder(const Sheets& sheets, std::size_t first, KeyOrder order,
-                                           bool keys) {
-  std::vector<const SheetPart*> parts;
-  const auto add = [&parts](const SheetPart& part) {
-    if (part.pageCount > 0) parts.push_back(&part);
-  };
-  if (order == KeyOrder::Together) {
-    for (std::size_t n = first; n < sheets.size(); ++n) {
-      add(sheets[n].parts.worksheet);
-      add(sheets[n].parts.key);
-    }
-    return parts;
-  }
-  if (order == KeyOrder::Last || !keys) {
-    for (std::size_t n = first; n < sheets.size(); ++n) add(sheets[n].parts.worksheet);
-  }
-  if (order == KeyOrder::Last || keys) {
-    for (std::size_t n = first; n < sheets.size(); ++n) add(sheets[n].parts.key);
-  }
-  return parts;
-}
-
 void padForBothSides(SheetPart& part, bool duplex) {
   part.blankPageAfter = duplex && part.pageCount % 2 == 1;
   if (part.blankPageAfter) ++part.pageCount;
+}
+
+// The keys' file is titled as their headings are.
+PdfOptions keysTitled(PdfOptions options) {
+  for (auto at = options.title.find("MATH WORKSHEET"); at != std::string::npos;
+       at = options.title.find("MATH WORKSHEET", at)) {
+    options.title.replace(at, 14, "ANSWER KEY");
+  }
+  return options;
+}
+
+// Where a one-file set's body goes once it is large: beside the file, on the disk it fills
+// anyway. None for a port with no path, whose files stay in memory.
+std::filesystem::path spoolFolder(const std::filesystem::path& path) {
+  if (path.empty()) return {};
+  return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
 }
 
 }  // namespace
@@ -231,7 +223,9 @@ PdfFilePort::PdfFilePort(std::filesystem::path path, PdfOptions options,
     : PdfPort(std::move(options)),
       seconds_(std::move(seconds)),
       file_(path),
-      pair_(path, kKeysFileSuffix) {}
+      pair_(path, kKeysFileSuffix),
+      sheetsPdf_(spoolFolder(path), path.string()),
+      keysPdf_(spoolFolder(path), pair_.keysPath().string()) {}
 
 PdfFilePort::~PdfFilePort() {
   try {
@@ -257,14 +251,85 @@ void PdfFilePort::store(Part part, const std::string& pdf) {
 
 std::string PdfFilePort::file(SplitSheet sheet, const PrintJobInfo& info,
                               const PdfOptions& options) {
-  pages_ += sheet.pages();
-  sheets_.push_back({info, options, std::move(sheet)});
+  const bool apart = arrangement_.keys == KeyOrder::Apart;
+  Sheet filed{info, options, {}, {}, sheetsPdf_.mark(), keysPdf_.mark()};
   // Laid out already: what the sheet holds is read no more, and is a good part of the memory.
-  sheets_.back().info.content.reset();
+  filed.info.content.reset();
+  // Each half rendered on its own, once; its pages join the file they go to.
+  const auto render = [&options](const SheetPart& part) {
+    const SheetPart* const parts[] = {&part};
+    return renderSheetParts(parts, options);
+  };
+  try {
+    if (sheets_.empty()) {
+      fileFirst(sheet, filed);
+    } else {
+      if (sheet.worksheet.pageCount > 0) {
+        filed.worksheetPages = sheetsPdf_.add(render(sheet.worksheet));
+      }
+      if (sheet.key.pageCount > 0) {
+        filed.keyPages = (apart ? keysPdf_ : sheetsPdf_).add(render(sheet.key));
+      }
+    }
+  } catch (...) {
+    firstSheets_.reset();
+    firstKeys_.reset();
+    sheetsPdf_.cutTo(filed.sheetsMark);
+    keysPdf_.cutTo(filed.keysMark);
+    throw;
+  }
+  pages_ += sheet.pages();
+  sheets_.push_back(std::move(filed));
+  lastSheet_ = std::move(sheet);
   if (savedPages_ == 0 || pages_ >= 2 * savedPages_ || seconds_() - savedAt_ > 4 * saveLength_) {
     save();
   }
   return place();
+}
+
+void PdfFilePort::fileFirst(const SplitSheet& sheet, Sheet& filed) {
+  const PdfOptions whole = wholeOptions(&filed, &filed + 1);
+  std::vector<const SheetPart*> parts;
+  for (const SheetPart* part : {&sheet.worksheet, &sheet.key}) {
+    if (part->pageCount > 0) parts.push_back(part);
+  }
+  if (arrangement_.keys == KeyOrder::Apart) {
+    firstSheets_ = renderSheetParts(std::span(parts).first(1), whole);
+    filed.worksheetPages = sheetsPdf_.add(*firstSheets_);
+    if (parts.size() > 1) {
+      firstKeys_ = renderSheetParts(std::span(parts).last(1), keysTitled(whole));
+      filed.keyPages = keysPdf_.add(*firstKeys_);
+    }
+    return;
+  }
+  firstSheets_ = renderSheetParts(parts, whole);
+  std::vector<std::uint32_t> pages = sheetsPdf_.add(*firstSheets_);
+  const auto split = pages.begin() +
+                     static_cast<std::ptrdiff_t>(std::min(sheet.worksheet.pageCount, pages.size()));
+  filed.worksheetPages.assign(pages.begin(), split);
+  filed.keyPages.assign(split, pages.end());
+}
+
+std::vector<std::uint32_t> PdfFilePort::pageOrder(std::size_t first, KeyOrder order,
+                                                  bool keys) const {
+  std::vector<std::uint32_t> pages;
+  const auto add = [&pages](const std::vector<std::uint32_t>& more) {
+    pages.insert(pages.end(), more.begin(), more.end());
+  };
+  if (order == KeyOrder::Together) {
+    for (std::size_t n = first; n < sheets_.size(); ++n) {
+      add(sheets_[n].worksheetPages);
+      add(sheets_[n].keyPages);
+    }
+    return pages;
+  }
+  if (order == KeyOrder::Last || !keys) {
+    for (std::size_t n = first; n < sheets_.size(); ++n) add(sheets_[n].worksheetPages);
+  }
+  if (order == KeyOrder::Last || keys) {
+    for (std::size_t n = first; n < sheets_.size(); ++n) add(sheets_[n].keyPages);
+  }
+  return pages;
 }
 
 std::string PdfFilePort::place() const {
@@ -280,18 +345,50 @@ void PdfFilePort::save() {
   const double start = seconds_();
   try {
     const PdfOptions whole = wholeOptions(sheets_.begin(), sheets_.end());
-    if (arrangement_.keys == KeyOrder::Apart) {
-      const std::vector<const SheetPart*> keys = partsInOrder(sheets_, 0, KeyOrder::Apart, true);
-      PdfOptions keyOptions = whole;
-      // The keys' file is titled as their headings are.
-      for (auto at = keyOptions.title.find("MATH WORKSHEET"); at != std::string::npos;
-           at = keyOptions.title.find("MATH WORKSHEET", at)) {
-        keyOptions.title.replace(at, 14, "ANSWER KEY");
+    const bool onDisk = !file_.wanted().empty();
+    if (sheets_.size() > 1) {
+      firstSheets_.reset();
+      firstKeys_.reset();
+    } else if (firstSheets_) {
+      // A file of one sheet is the one it has always been.
+      const std::string keys = firstKeys_.value_or("");
+      if (!onDisk) {
+        if (!keys.empty()) store(Part::Keys, keys);
+        store(Part::Sheets, *firstSheets_);
+      } else if (arrangement_.keys == KeyOrder::Apart) {
+        pair_.save(*firstSheets_, keys);
+      } else {
+        file_.save(*firstSheets_);
       }
-      if (!keys.empty()) store(Part::Keys, renderSheetParts(keys, keyOptions));
     }
-    store(Part::Sheets,
-          renderSheetParts(partsInOrder(sheets_, 0, arrangement_.keys, false), whole));
+    std::string keysEnd;
+    if (firstSheets_) {
+    } else if (arrangement_.keys == KeyOrder::Apart) {
+      const std::vector<std::uint32_t> keys = pageOrder(0, KeyOrder::Apart, true);
+      if (!keys.empty()) keysEnd = keysPdf_.end(keys, keysTitled(whole));
+      if (!keys.empty() && !onDisk) store(Part::Keys, keysPdf_.bodyBytes() + keysEnd);
+    }
+    const std::string sheetsEnd =
+        firstSheets_ ? std::string()
+                     : sheetsPdf_.end(pageOrder(0, arrangement_.keys, false), whole);
+    if (firstSheets_) {
+    } else if (!onDisk) {
+      store(Part::Sheets, sheetsPdf_.bodyBytes() + sheetsEnd);
+    } else {
+      // Written from where the body is, never copied whole into memory.
+      std::vector<FilePiece> sheets = sheetsPdf_.body();
+      sheets.push_back({sheetsEnd});
+      if (arrangement_.keys == KeyOrder::Apart) {
+        std::vector<FilePiece> keys;
+        if (!keysEnd.empty()) {
+          keys = keysPdf_.body();
+          keys.push_back({keysEnd});
+        }
+        pair_.save(sheets, keys);
+      } else {
+        file_.save(sheets);
+      }
+    }
   } catch (const FileWriteError& e) {
     keepUnsaved("Cannot save " + e.path() + " (" + fileFailureReason(e.error()) + ")");
   } catch (const std::bad_alloc&) {
@@ -318,9 +415,33 @@ void PdfFilePort::keepUnsaved(const std::string& problem) {
     // Together in one file, each key after its worksheet or all after the last worksheet.
     const KeyOrder order =
         arrangement_.keys == KeyOrder::Together ? KeyOrder::Together : KeyOrder::Last;
-    kept = keepPdf(sheetFileStem(sheets_[savedSheets_].info),
-                   renderSheetParts(partsInOrder(sheets_, savedSheets_, order, false),
-                                    wholeOptions(sheets_.begin() + first, sheets_.end())));
+    const PdfOptions options = wholeOptions(sheets_.begin() + first, sheets_.end());
+    std::string pdf;
+    if (count == 1 && lastSheet_) {
+      const SheetPart* const parts[] = {&lastSheet_->worksheet, &lastSheet_->key};
+      pdf = renderSheetParts(
+          std::span<const SheetPart* const>(parts, lastSheet_->key.pageCount == 0 ? 1 : 2),
+          options);
+    } else if (arrangement_.keys != KeyOrder::Apart) {
+      pdf = sheetsPdf_.partFrom(sheets_[savedSheets_].sheetsMark,
+                                pageOrder(savedSheets_, order, false), options);
+    } else {
+      // The worksheets and keys from two files, joined anew: each half's pages as filed.
+      JoinedPdf together;
+      const std::vector<std::uint32_t> sheetPages = together.add(
+          sheetsPdf_.partFrom(sheets_[savedSheets_].sheetsMark,
+                              pageOrder(savedSheets_, KeyOrder::Apart, false), options));
+      const std::vector<std::uint32_t> keyPages =
+          keysPdf_.mark() == sheets_[savedSheets_].keysMark
+              ? std::vector<std::uint32_t>{}
+              : together.add(keysPdf_.partFrom(sheets_[savedSheets_].keysMark,
+                                               pageOrder(savedSheets_, KeyOrder::Apart, true),
+                                               options));
+      std::vector<std::uint32_t> pages = sheetPages;
+      pages.insert(pages.end(), keyPages.begin(), keyPages.end());
+      pdf = together.bodyBytes() + together.end(pages, options);
+    }
+    kept = keepPdf(sheetFileStem(sheets_[savedSheets_].info), pdf);
   } catch (const std::bad_alloc&) {
     // Not kept: the error says so.
   } catch (const FatalError&) {
@@ -333,6 +454,8 @@ void PdfFilePort::keepUnsaved(const std::string& problem) {
   } else {
     saved_.resize(std::min(saved_.size(), savedSheets_));
   }
+  sheetsPdf_.cutTo(sheets_[savedSheets_].sheetsMark);
+  keysPdf_.cutTo(sheets_[savedSheets_].keysMark);
   sheets_.resize(savedSheets_);
   pages_ = savedPages_;
   const std::string which = count == 1

@@ -3,13 +3,14 @@
 // endJob and filed as PDF at endJob, in the printer's page or the classroom page, with its
 // answer key after it, after the last worksheet, or in a file of its own (arrange()). PdfFolderPort
 // (pdf) writes one file per sheet, sheet-417.pdf in its folder; PdfFilePort (pdf:PATH) puts every
-// sheet of the run into one file, rewritten whole after each sheet. Neither replaces a file that
+// sheet of the run into one file, replaced whole at each save. Neither replaces a file that
 // was there before (a taken name gets the next free one, sheet-417-2.pdf), and a file appears whole
 // or not at all. When a sheet cannot be written (folder not writable, disk full) endJob keeps it in
 // the current or the temporary folder and throws FatalError saying so. Both keep a list of
 // the files written, for the program to tell the user after the run: "sheet 417:
 // sheet-417.pdf". A job that never ends (the run stopped mid-sheet) writes nothing.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,6 +21,7 @@
 
 #include "devices/printer.hpp"
 #include "paper/classroom_layout.hpp"
+#include "paper/joined_pdf.hpp"
 #include "paper/new_file.hpp"
 #include "paper/pdf_renderer.hpp"
 
@@ -121,20 +123,21 @@ class PdfFolderPort : public PdfPort {
   std::filesystem::path folder_;
 };
 
-// The file is made anew from every page at each save (the PDF library cannot save one
-// document twice), so saving after each sheet would make a set cost the square of its
-// size. It is saved after the first sheet, then each time its pages have doubled, which
-// keeps the total work within three renderings of the whole set, and at finish(). It is
-// also saved after any sheet that comes at least four times the last save's length after
-// it, so sheets made at a terminal, seconds apart, are each on disk at once, while saving
-// never takes more than a fifth of a run's time. A sheet made meanwhile is held in memory: a stop
-// or failure saves it (finish, or the destructor as the run unwinds); only a killed process loses
-// the sheets since the last checkpoint, and the file it leaves is still whole. When a save fails,
-// the file stays as it was and the sheets it lacks are kept together elsewhere, as one sheet is
+// Each sheet is rendered once, when it is filed, and its pages join the set's file (JoinedPdf):
+// memory holds the file's bytes, compressed, and never a set's pages. The file on disk is
+// replaced whole at each save, and a save only writes the bytes again, so saving after each
+// sheet would still make a set cost the square of its size. It is saved after the first
+// sheet, then each time its pages have doubled, and at finish(). It is also saved after any
+// sheet that comes at least four times the last save's length after it, so sheets made at a
+// terminal, seconds apart, are each on disk at once, while saving never takes more than a
+// fifth of a run's time. A sheet made meanwhile is held in memory: a stop or failure saves it
+// (finish, or the destructor as the run unwinds); only a killed process loses the sheets since
+// the last checkpoint, and the file it leaves is still whole. When a save fails, the file
+// stays as it was and the sheets it lacks are kept together elsewhere, as one sheet is
 // (kept_sheet.hpp). With the keys last, each save holds every worksheet so far, then their
-// keys; with the keys apart, they go to a file of their own beside it (class-keys.pdf
-// beside class.pdf), saved with it as one pair (OwnFilePair). Either way a sheet on disk has
-// its key on disk.
+// keys; with the keys apart, they go to a file of their own beside it (class-keys.pdf beside
+// class.pdf), saved with it as one pair (OwnFilePair). Either way a sheet on disk has its key
+// on disk. A port made with no path keeps its files through store() alone.
 class PdfFilePort : public PdfPort {
  public:
   // seconds reads a clock in seconds, for the spacing of saves by time.
@@ -160,8 +163,11 @@ class PdfFilePort : public PdfPort {
   struct Sheet {
     PrintJobInfo info;
     PdfOptions options;
-    // As printer bytes, a tenth of the memory of their pages laid out.
-    SplitSheet parts;
+    // Its pages in the joined files: the worksheet's in the sheets' file, the key's in the
+    // keys' file when apart, else in the sheets' file too.
+    std::vector<std::uint32_t> worksheetPages, keyPages;
+    // Where its objects begin in the two files.
+    std::size_t sheetsMark = 0, keysMark = 0;
   };
   std::string file(SplitSheet sheet, const PrintJobInfo& info, const PdfOptions& options) override;
   // Writes every page so far; on failure keeps the unsaved sheets and throws FatalError.
@@ -169,6 +175,11 @@ class PdfFilePort : public PdfPort {
   [[noreturn]] void keepUnsaved(const std::string& problem);
   // Where the sheets are: "class.pdf", or "class.pdf, keys in class-keys.pdf".
   std::string place() const;
+  // Files the set's first sheet as a file of that sheet alone, which is what the first save
+  // writes, and joins its pages from that file.
+  void fileFirst(const SplitSheet& sheet, Sheet& filed);
+  // The pages of the sheets from `first` on in the order they are filed; keys: which file's.
+  std::vector<std::uint32_t> pageOrder(std::size_t first, KeyOrder order, bool keys) const;
 
   std::vector<Sheet> sheets_;
   std::size_t pages_ = 0;
@@ -180,6 +191,12 @@ class PdfFilePort : public PdfPort {
   OwnFile file_;
   OwnFilePair pair_;
   std::string keys_;  // stored and not yet put down with its sheets
+  JoinedPdf sheetsPdf_, keysPdf_;
+  // The last sheet filed, as it was laid out: one sheet kept alone after a failed save is the
+  // very file it makes on its own.
+  std::optional<SplitSheet> lastSheet_;
+  // The first sheet's files, until a second sheet joins them.
+  std::optional<std::string> firstSheets_, firstKeys_;
 };
 
 }  // namespace tabulon

@@ -1,6 +1,7 @@
 #include "shell/program.hpp"
 
 #include <array>
+#include <string>
 
 #include "devices/colours.hpp"
 #include "devices/cp437.hpp"
@@ -68,6 +69,16 @@ std::string menuHeader(const std::string& siteLine) {
   return header;
 }
 
+// "MESSAGE in WHERE", the standard report. A device error that kept the sheet carries what
+// was kept after "; ": the place then follows the fault itself, in plain words, so that the
+// report does not end on the place ("Device fault while printing to pipe; sheet 389 kept as").
+std::string errorReport(const FatalError& error) {
+  const std::string message = error.what();
+  const std::size_t kept = message.find("; ");
+  if (kept == std::string::npos) return message + " in " + error.where();
+  return message.substr(0, kept) + " while " + error.where() + message.substr(kept);
+}
+
 }  // namespace
 
 void runMainMenu(Session& session) {
@@ -111,7 +122,7 @@ RunResult runProgram(Session& session) {
     Console& console = session.console;
     if (console.cursorColumn() > 1) console.lineEnd();
     // The place may hold a queue name or path as typed: its control bytes show as "?".
-    console.printText(oneLine(error.what() + std::string(" in ") + error.where()));
+    console.printText(oneLine(errorReport(error)));
     console.printText("Hit any key to return to system", PrintEnding::Continue);
     try {
       session.keyboard.readKey();

@@ -32,6 +32,9 @@ case_reader_gone_at_terminal() {
   local kept
   kept=$(screen | tr -d '\n' | grep -oE "kept as $dir/sheet-[0-9]+\.pdf" | head -n 1)
   [ -n "$kept" ] || fail "the kept sheet is not named"
+  # The fault and its place first, then what was kept.
+  screen | tr -d '\n' | grep -qE "Device fault while printing to pipe; sheet [0-9]+ kept as" ||
+    fail "the report does not read \"Device fault while printing to pipe; sheet N kept as\""
   expect_whole_pdf "${kept#kept as }"
   keys Enter
   [ "$(terminal_status "$dir")" = 1 ] || fail "exit status $(cat "$dir/status"), expected 1"

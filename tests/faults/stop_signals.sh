@@ -151,8 +151,9 @@ case_term_batch_unheld() {
 case_kill_leftover() {
   local dir=$root/$run
   mkdir -p "$dir/hold" "$dir/out"
+  # Each save writes the file's body, then its end: the third write is in the second save.
   # shellcheck disable=SC2046 # one word per variable
-  start_in_background "$dir/first" env $(hold_env "$dir/hold" "temp-write:2") "$program" sheet \
+  start_in_background "$dir/first" env $(hold_env "$dir/hold" "temp-write:3") "$program" sheet \
     whole multiply --digits 3,2 --sheets 40 --seed 5 --printer "pdf:$dir/out/class.pdf"
   wait_held "$dir/hold"
   kill -KILL "$(cat "$dir/first/pid")"

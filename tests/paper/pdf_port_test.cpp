@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -334,6 +335,23 @@ void print(PrinterPort& port, const testing::PlayedSheet& sheet) {
 
 using Pages = std::vector<std::string>;
 
+// Every page drawn in grey at a low resolution, one image after another.
+std::string pageImages(const std::string& pdf) {
+  ScratchFolder scratch;
+  std::ofstream(scratch.path() / "in.pdf", std::ios::binary) << pdf;
+  const std::string command = "pdftoppm -r 20 -gray '" + (scratch.path() / "in.pdf").string() +
+                              "' '" + (scratch.path() / "page").string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(scratch.path())) {
+    if (entry.path().extension() == ".pgm") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::string images;
+  for (const auto& file : files) images += readFile(file);
+  return images;
+}
+
 // The pages a part gives, with the blank page that starts the next part on a fresh sheet.
 void addPart(Pages& pages, const Pages& part, bool duplex) {
   pages.insert(pages.end(), part.begin(), part.end());
@@ -388,13 +406,15 @@ TEST_F(PdfFilePortTest, KeysTogetherLastOrApartOnOneOrBothSides) {
         EXPECT_EQ(pagesOf(readFile("class-keys.pdf")), keyFile);
       }
       if (keys == KeyOrder::Together && !duplex) {
-        // Today's file, byte for byte.
+        // Joined from sheets rendered one by one, the pages look as the set rendered whole.
         std::vector<std::string> bytes;
         for (const Played& played : set) bytes.push_back(played.sheet.bytes);
-        EXPECT_EQ(
-            readFile("class.pdf"),
-            renderSheets(bytes, {.title = testing::pdfInfo(readFile("class.pdf"))["Title"],
-                                 .subject = testing::pdfInfo(readFile("class.pdf"))["Subject"]}));
+        EXPECT_EQ(pageImages(readFile("class.pdf")), pageImages(renderSheets(bytes, {})));
+        EXPECT_EQ(testing::pdfInfo(readFile("class.pdf"))["Title"],
+                  "MATH WORKSHEET - WHOLE NUMBER DIVISION - SHEETS # " +
+                      sheetNumberText(set[0].sheet.info.sheetNumber) + ", " +
+                      sheetNumberText(set[1].sheet.info.sheetNumber) + ", " +
+                      sheetNumberText(set[2].sheet.info.sheetNumber));
       }
     }
   }

@@ -62,12 +62,19 @@ TEST(PrinterFaults, AFailureMidSheetGivesTheErrorReportAndKeepsWhatWasPrinted) {
     const char* where;
     std::size_t limit;
     const char* message;
+    const char* report;
   };
   const Case cases[] = {
-      {"first byte", 0, "Device fault"},
-      {"inside the worksheet", sheet.size() / 4, "Disk full"},
-      {"inside the answer key", keyStart + 40, "Device timeout"},
-      {"final form feed", sheet.size() - 1, "Device fault"},
+      {"first byte", 0, "Device fault", "Device fault in printing to the test printer"},
+      {"inside the worksheet", sheet.size() / 4, "Disk full",
+       "Disk full in printing to the test printer"},
+      {"inside the answer key", keyStart + 40, "Device timeout",
+       "Device timeout in printing to the test printer"},
+      {"final form feed", sheet.size() - 1, "Device fault",
+       "Device fault in printing to the test printer"},
+      // What was kept comes last, after the place of the fault.
+      {"sheet kept", sheet.size() / 2, "Device fault; sheet 7 kept as s7.pdf",
+       "Device fault while printing to the test printer; sheet 7 kept as s7.pdf"},
   };
   for (const Case& c : cases) {
     ScriptedHost host;
@@ -81,8 +88,7 @@ TEST(PrinterFaults, AFailureMidSheetGivesTheErrorReportAndKeepsWhatWasPrinted) {
     EXPECT_EQ(result.end, RunEnd::FatalError) << c.where;
     EXPECT_EQ(result.exitStatus, 1) << c.where;
     EXPECT_TRUE(host.scriptUsedUp()) << c.where << ": the report waits for one key";
-    const int report = rowStartingWith(session.console,
-                                       c.message + std::string(" in printing to the test printer"));
+    const int report = rowStartingWith(session.console, c.report);
     ASSERT_NE(report, 0) << c.where << "\n" << screenText(session.console);
     EXPECT_EQ(rowText(session.console, report + 1), "Hit any key to return to system") << c.where;
     EXPECT_EQ(port.kept(), sheet.substr(0, c.limit)) << c.where;
