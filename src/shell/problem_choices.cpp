@@ -320,6 +320,11 @@ std::optional<std::string> readProblemChoices(const TypedChoices& typed,
   return std::nullopt;
 }
 
+std::string sheetKeywords(const BatchRequest& request, std::uint64_t seed) {
+  const std::string choices = choicesText(request.choices);
+  return "seed " + std::to_string(seed) + (choices.empty() ? "" : " " + choices);
+}
+
 std::string choicesText(const ProblemChoices& c) {
   if (!c.chosen()) return {};
   std::string text;

@@ -7,6 +7,7 @@
 //   tabulon sheet whole add,subtract --style classroom
 // With no choice given, nothing here touches the sheet: every family draws as it always has.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ std::optional<std::string> readProblemChoices(const TypedChoices& typed,
 // "add, subtract, multiply or divide, not 'square'" for a word of the list that is none of
 // them; nothing when every word is one.
 std::optional<std::string> badOperationWord(const std::string& operations);
+
+// A batch sheet's PDF keywords: the seed it was drawn from and its choices, so that the file
+// says how to make it again: "seed 12345 exact-digits sensible regroup=none".
+std::string sheetKeywords(const BatchRequest& request, std::uint64_t seed);
 
 // The choices in a few words for a PDF's keywords: "exact-digits regroup=none"; empty when
 // none is given.

@@ -31,7 +31,9 @@ std::optional<std::array<int, 2>> drawFraction(RandomSource& random, const Fract
   const int topDenominator = largestBelow(spec.maxDenominator);
   const int topNumerator = largestBelow(spec.maxNumerator);
   const int d = denominator > 0 ? denominator : 2 + below(random, topDenominator - 1);
-  const int n = 1 + below(random, topNumerator);
+  // A proper fraction's numerator is drawn below its denominator, so no draw is wasted.
+  const int n =
+      1 + below(random, choices.properOnly ? std::min(topNumerator, d - 1) : topNumerator);
   if (std::gcd(n, d) != 1) return std::nullopt;
   if (choices.properOnly && n >= d) return std::nullopt;
   return std::array<int, 2>{n, d};
@@ -48,8 +50,13 @@ std::optional<ChosenFraction> tryChosenFraction(RandomSource& random, const Frac
   const bool like = choices.denominators == Denominators::Like;
   const auto second = drawFraction(random, spec, choices, like ? (*first)[1] : 0);
   if (!second) return std::nullopt;
-  const auto [a1, b1] = *first;
-  const auto [a2, b2] = *second;
+  auto [a1, b1] = *first;
+  auto [a2, b2] = *second;
+  // A difference is taken from the larger fraction, so none is negative.
+  if (p.op == Operation::Subtract && a1 * b2 < a2 * b1) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
   if (choices.denominators == Denominators::Unlike && b1 == b2) return std::nullopt;
   int numerator = 0;
   int denominator = 0;

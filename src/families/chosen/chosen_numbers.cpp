@@ -86,6 +86,41 @@ ChosenProblem tableFact(RandomSource& random, const NumberSheetSpec& spec,
   return {op, factor, table, factor * table, 0};
 }
 
+// Two magnitudes of `width` and `narrower` digits that add (or, the first the larger,
+// subtract) with no carry or borrow in any column: drawn column by column from the right,
+// each pair of digits one that stays within its column, so no draw is wasted.
+std::pair<std::int64_t, std::int64_t> withoutRegrouping(RandomSource& random, int width,
+                                                        int narrower, bool exact, bool adding) {
+  std::int64_t a = 0;
+  std::int64_t b = 0;
+  std::int64_t place = 1;
+  for (int column = 0; column < width; ++column, place *= 10) {
+    const std::int64_t lowA = exact && column == width - 1 ? 1 : 0;
+    const std::int64_t lowB = exact && column == narrower - 1 ? 1 : 0;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    if (column >= narrower) {
+      x = lowA + below(random, 10 - lowA);
+    } else {
+      // One draw picks the pair among all that stay in the column, each as likely.
+      const auto yRange = [&](std::int64_t top) {
+        return adding ? std::max<std::int64_t>(0, 10 - top - lowB) : top - lowB + 1;
+      };
+      std::int64_t pairs = 0;
+      for (std::int64_t top = lowA; top <= 9; ++top)
+        pairs += std::max<std::int64_t>(0, yRange(top));
+      std::int64_t pick = below(random, pairs);
+      for (x = lowA; pick >= std::max<std::int64_t>(0, yRange(x)); ++x) {
+        pick -= std::max<std::int64_t>(0, yRange(x));
+      }
+      y = lowB + pick;
+    }
+    a += x * place;
+    b += y * place;
+  }
+  return {a, b};
+}
+
 // The smallest and largest magnitude of an operand of `digits` digits before the point.
 std::pair<std::int64_t, std::int64_t> operandRange(int digits, int places, bool exact) {
   const std::int64_t top = powerOfTen(digits + places) - 1;
@@ -181,16 +216,32 @@ std::optional<ChosenProblem> tryChosenProblem(RandomSource& random, const Number
     const auto drawn = exactDivision(random, spec, exact);
     if (!drawn) return std::nullopt;
     std::tie(p.first, p.second) = *drawn;
+    if (isSigned(spec)) {
+      p.first *= drawSign(random);
+      p.second *= drawSign(random);
+    }
+  } else if (choices.regroup == Regroup::None &&
+             (op == Operation::Add || op == Operation::Subtract)) {
+    // An integer problem is worked on its magnitudes, added when the signs make it a sum of
+    // like numbers, else the smaller taken from the larger.
+    const std::int64_t signA = isSigned(spec) ? drawSign(random) : 1;
+    const std::int64_t signB = isSigned(spec) ? drawSign(random) : 1;
+    const bool adding = (op == Operation::Add) == (signA == signB);
+    const auto [a, b] = withoutRegrouping(random, spec.firstDigits + spec.places,
+                                          spec.secondDigits + spec.places, exact, adding);
+    p.first = signA * a;
+    p.second = signB * b;
   } else {
     p.first = drawDigits(random, spec.firstDigits + spec.places, exact);
     p.second = drawDigits(random, spec.secondDigits + spec.places, exact);
-  }
-  if (isSigned(spec)) {
-    p.first *= drawSign(random);
-    p.second *= drawSign(random);
+    if (isSigned(spec)) {
+      p.first *= drawSign(random);
+      p.second *= drawSign(random);
+    }
   }
   if (!sensible(spec, op, p.first, p.second)) return std::nullopt;
-  if (choices.regroup != Regroup::Any && (op == Operation::Add || op == Operation::Subtract)) {
+  // No regrouping is drawn so (withoutRegrouping); some is kept only when drawn.
+  if (choices.regroup == Regroup::Some && (op == Operation::Add || op == Operation::Subtract)) {
     if (regroups(op, p.first, p.second) != (choices.regroup == Regroup::Some)) {
       return std::nullopt;
     }
@@ -205,12 +256,18 @@ std::optional<ChosenProblem> tryChosenProblem(RandomSource& random, const Number
 std::vector<ChosenProblem> drawChosenProblems(RandomSource& random, const NumberSheetSpec& spec,
                                               const ProblemChoices& choices, int count) {
   std::vector<ChosenProblem> problems;
-  std::set<std::tuple<Operation, std::int64_t, std::int64_t>> seen;
+  problems.reserve(static_cast<std::size_t>(count));
+  // A sheet holds at most 99 problems: looking through them costs less than a tree.
+  const auto isNew = [&problems](const ChosenProblem& p) {
+    return std::none_of(problems.begin(), problems.end(), [&p](const ChosenProblem& q) {
+      return q.first == p.first && q.second == p.second && q.op == p.op;
+    });
+  };
   for (const Operation op : operationsOfProblems(random, spec.operation, choices, count)) {
     bool made = false;
     for (int attempt = 0; attempt < kAttemptsPerProblem && !made; ++attempt) {
       const std::optional<ChosenProblem> p = tryChosenProblem(random, spec, choices, op);
-      if (!p || !seen.insert({p->op, p->first, p->second}).second) continue;
+      if (!p || !isNew(*p)) continue;
       problems.push_back(*p);
       made = true;
     }
