@@ -59,6 +59,8 @@ std::vector<Operation> operationsOf(const std::vector<Operation>& perProblem, Op
     }
   }
   if (operations.empty()) operations.push_back(one);
+  // Named in the order of the operation bar, however the problems fell.
+  std::sort(operations.begin(), operations.end());
   return operations;
 }
 

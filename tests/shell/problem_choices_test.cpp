@@ -177,6 +177,18 @@ void checkFractionProblem(const BatchRequest& r, const ProblemContent& p) {
   if (c.denominators == Denominators::Unlike) {
     EXPECT_NE(b1, b2) << shown;
   }
+  // The key gives an improper answer also as a mixed number, and only an improper one.
+  if (n >= d) {
+    ASSERT_FALSE(p.mixedWhole.empty()) << shown;
+    const long long rest = p.mixedFraction.text.empty() ? 0 : std::stoll(p.mixedFraction.text);
+    EXPECT_EQ(std::stoll(p.mixedWhole) * d + rest, n) << shown;
+    EXPECT_LT(rest, d) << shown;
+    if (rest > 0) {
+      EXPECT_EQ(std::stoll(p.mixedFraction.denominator), d) << shown;
+    }
+  } else {
+    EXPECT_TRUE(p.mixedWhole.empty()) << shown;
+  }
   if (c.properOnly) {
     EXPECT_LT(a1, b1) << shown;
     EXPECT_LT(a2, b2) << shown;
@@ -294,6 +306,17 @@ TEST(ProblemChoices, ASeedGivesTheSameSheet) {
   runBatch(requestOf(args), site, b, [](const BatchSheet&, int) {});
   EXPECT_EQ(a.bytes(), b.bytes());
   EXPECT_EQ(*a.jobs().front().content, *b.jobs().front().content);
+}
+
+// The sheet's file says how to make it again.
+TEST(ProblemChoices, KeywordsNameTheSeedAndTheChoices) {
+  EXPECT_EQ(sheetKeywords(requestOf({"whole", "add"}), 12), "seed 12");
+  EXPECT_EQ(sheetKeywords(requestOf({"whole", "add,subtract", "--digits", "3,3", "--exact-digits",
+                                     "--regroup", "none", "--style", "classroom"}),
+                          12),
+            "seed 12 operations=add,subtract exact-digits sensible regroup=none");
+  EXPECT_EQ(sheetKeywords(requestOf({"integer", "divide", "--tables", "1-3,10"}), 5),
+            "seed 5 sensible tables=1,2,3,10");
 }
 
 TEST(ProblemChoices, CombinationsThatCannotBeMetAreRefusedNamingTheChoice) {

@@ -96,6 +96,7 @@ void drawChosenFractions(Session& session, FractionSheet& sheet) {
   const std::vector<ChosenFraction> drawn =
       drawChosenFractions(session.random, spec, choices, count);
   if (choices.mixed()) sheet.ProblemOperation.assign(static_cast<std::size_t>(count) + 1, {});
+  sheet.mixedAnswers = true;
   for (int k = 1; k <= count; ++k) {
     const ChosenFraction& p = drawn[static_cast<std::size_t>(k - 1)];
     sheet.FirstNumerator[k] = static_cast<std::int16_t>(p.firstNumerator);

@@ -140,6 +140,16 @@ std::shared_ptr<const SheetContent> contentOfSheet(const FractionSheet& sheet,
     problem.first = fractionOf(sheet.FirstNumerator[k], sheet.FirstDenominator[k]);
     problem.second = fractionOf(sheet.SecondNumerator[k], sheet.SecondDenominator[k]);
     problem.answer = fractionOf(sheet.AnswerNumerator[k], sheet.AnswerDenominator[k]);
+    const std::int16_t numerator = sheet.AnswerNumerator[k];
+    const std::int16_t denominator = sheet.AnswerDenominator[k];
+    if (sheet.mixedAnswers && numerator >= denominator) {
+      problem.mixedWhole =
+          pictureText(kFieldPicture, static_cast<std::int16_t>(numerator / denominator));
+      if (numerator % denominator != 0) {
+        problem.mixedFraction =
+            fractionOf(static_cast<std::int16_t>(numerator % denominator), denominator);
+      }
+    }
     content->problems.push_back(std::move(problem));
   }
   return content;
