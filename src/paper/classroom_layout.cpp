@@ -476,14 +476,27 @@ struct KeyColumns {
   double width() const { return std::max(head + tail + remainder, fraction); }
 };
 
+// A key fraction's bar: its wider number and a little more.
+double keyBar(const Quantity& q) {
+  return std::max(numberWidth(kKeyFractionSize, q.text),
+                  numberWidth(kKeyFractionSize, q.denominator)) +
+         0.3 * kKeyFractionSize;
+}
+
+// An improper answer's mixed number after its fraction: " = 1 5/12" (or " = 2").
+double mixedWidth(const ProblemContent& p) {
+  if (p.mixedWhole.empty()) return 0;
+  const double f = kKeyFractionSize;
+  const double fraction = p.mixedFraction.text.empty() ? 0 : 0.2 * f + keyBar(p.mixedFraction);
+  return 0.3 * f + textWidth(Face::Regular, f, "=") + 0.3 * f + numberWidth(f, p.mixedWhole) +
+         fraction;
+}
+
 KeyColumns keyColumns(const SheetContent& content) {
   KeyColumns c;
   for (const ProblemContent& p : content.problems) {
     if (p.layout == ProblemLayout::Fraction) {
-      c.fraction =
-          std::max(c.fraction, std::max(numberWidth(kKeyFractionSize, p.answer.text),
-                                        numberWidth(kKeyFractionSize, p.answer.denominator)) +
-                                   0.3 * kKeyFractionSize);
+      c.fraction = std::max(c.fraction, keyBar(p.answer) + mixedWidth(p));
       continue;
     }
     const double tail = tailWidth(kKeySize, p.answer.text);
@@ -505,7 +518,21 @@ void drawAnswer(ClassroomPage& page, const ProblemContent& p, std::size_t index,
     const double numerator = y + 0.9 * f;
     putRight(page, Face::Bold, kKeySize, answerLeft - kKeyLabelGap, numerator + 0.6 * f,
              label(index));
-    putFraction(page, f, answerLeft, columns.fraction, numerator, p.answer);
+    if (p.mixedWhole.empty()) {
+      putFraction(page, f, answerLeft, columns.fraction, numerator, p.answer);
+      return;
+    }
+    const double bar = keyBar(p.answer);
+    putFraction(page, f, answerLeft, bar, numerator, p.answer);
+    const double middle = numerator + 0.6 * f;  // centres "=" and the whole part on the bar
+    double at = answerLeft + bar + 0.3 * f;
+    put(page, Face::Regular, f, at, middle, "=");
+    at += textWidth(Face::Regular, f, "=") + 0.3 * f;
+    putNumber(page, f, at, middle, p.mixedWhole);
+    if (!p.mixedFraction.text.empty()) {
+      at += numberWidth(f, p.mixedWhole) + 0.2 * f;
+      putFraction(page, f, at, keyBar(p.mixedFraction), numerator, p.mixedFraction);
+    }
     return;
   }
   const double baseline = y + 0.9 * kKeySize;
