@@ -54,7 +54,9 @@ std::optional<int> smallNumber(const std::string& text) {
 }
 
 // "2,5,10", "1-12", "2-5,10": tables 1 to 12, each once, ascending.
-std::optional<std::vector<int>> tablesOf(const std::string& text) {
+std::optional<std::vector<int>> tablesOf(std::string text) {
+  // "2, 5, 10" as a teacher may type it.
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
   std::vector<int> tables;
   for (const std::string& item : splitAt(text, ',')) {
     const std::vector<std::string> ends = splitAt(item, '-');
