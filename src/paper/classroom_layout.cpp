@@ -473,6 +473,7 @@ struct KeyColumns {
   double tail = 0;       // widest part from it
   double remainder = 0;  // widest "R 3", with its gap
   double fraction = 0;   // widest stacked fraction's bar
+  bool mixed = false;    // some answer is followed by its mixed number
   double width() const { return std::max(head + tail + remainder, fraction); }
 };
 
@@ -497,6 +498,7 @@ KeyColumns keyColumns(const SheetContent& content) {
   for (const ProblemContent& p : content.problems) {
     if (p.layout == ProblemLayout::Fraction) {
       c.fraction = std::max(c.fraction, keyBar(p.answer) + mixedWidth(p));
+      c.mixed = c.mixed || !p.mixedWhole.empty();
       continue;
     }
     const double tail = tailWidth(kKeySize, p.answer.text);
@@ -518,8 +520,14 @@ void drawAnswer(ClassroomPage& page, const ProblemContent& p, std::size_t index,
     const double numerator = y + 0.9 * f;
     putRight(page, Face::Bold, kKeySize, answerLeft - kKeyLabelGap, numerator + 0.6 * f,
              label(index));
-    if (p.mixedWhole.empty()) {
+    // Beside mixed numbers each bar is as wide as its own fraction, so the "=" of the
+    // answers that have one follows close.
+    if (!columns.mixed) {
       putFraction(page, f, answerLeft, columns.fraction, numerator, p.answer);
+      return;
+    }
+    if (p.mixedWhole.empty()) {
+      putFraction(page, f, answerLeft, keyBar(p.answer), numerator, p.answer);
       return;
     }
     const double bar = keyBar(p.answer);
