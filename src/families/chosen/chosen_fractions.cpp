@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kAttemptsPerProblem = 200000;
 constexpr int kSampleAttempts = 60000;
+constexpr int kNumeratorAttempts = 8;
 constexpr std::uint64_t kSampleSeed = 20260417;
 
 int below(RandomSource& random, int n) {
@@ -31,12 +32,15 @@ std::optional<std::array<int, 2>> drawFraction(RandomSource& random, const Fract
   const int topDenominator = largestBelow(spec.maxDenominator);
   const int topNumerator = largestBelow(spec.maxNumerator);
   const int d = denominator > 0 ? denominator : 2 + below(random, topDenominator - 1);
-  // A proper fraction's numerator is drawn below its denominator, so no draw is wasted.
-  const int n =
-      1 + below(random, choices.properOnly ? std::min(topNumerator, d - 1) : topNumerator);
-  if (std::gcd(n, d) != 1) return std::nullopt;
-  if (choices.properOnly && n >= d) return std::nullopt;
-  return std::array<int, 2>{n, d};
+  // A proper fraction's numerator is drawn below its denominator, and a numerator that
+  // shares a divisor with it is drawn again, so few draws are wasted.
+  const int numerators = choices.properOnly ? std::min(topNumerator, d - 1) : topNumerator;
+  if (numerators < 1) return std::nullopt;
+  for (int attempt = 0; attempt < kNumeratorAttempts; ++attempt) {
+    const int n = 1 + below(random, numerators);
+    if (std::gcd(n, d) == 1) return std::array<int, 2>{n, d};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -102,12 +106,17 @@ FractionKey keyOf(const ChosenFraction& p) {
 std::vector<ChosenFraction> drawChosenFractions(RandomSource& random, const FractionSheetSpec& spec,
                                                 const ProblemChoices& choices, int count) {
   std::vector<ChosenFraction> problems;
-  std::set<FractionKey> seen;
+  problems.reserve(static_cast<std::size_t>(count));
+  // A sheet holds at most 99 problems: looking through them costs less than a tree.
+  const auto isNew = [&problems](const ChosenFraction& p) {
+    return std::none_of(problems.begin(), problems.end(),
+                        [&p](const ChosenFraction& q) { return keyOf(q) == keyOf(p); });
+  };
   for (const Operation op : operationsOfProblems(random, spec.operation, choices, count)) {
     bool made = false;
     for (int attempt = 0; attempt < kAttemptsPerProblem && !made; ++attempt) {
       const std::optional<ChosenFraction> p = tryChosenFraction(random, spec, choices, op);
-      if (!p || !seen.insert(keyOf(*p)).second) continue;
+      if (!p || !isNew(*p)) continue;
       problems.push_back(*p);
       made = true;
     }
