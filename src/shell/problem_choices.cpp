@@ -314,6 +314,14 @@ std::optional<std::string> readProblemChoices(const TypedChoices& typed,
       return std::nullopt;
     }
     choices.sensible = true;
+    const bool onlyFacts =
+        std::all_of(choices.operations.begin(), choices.operations.end(), multiplyOrDivide);
+    if (!choices.tables.empty() && onlyFacts) {
+      // The tables set the numbers (up to 12 x 12 = 144): the dialogue is answered with
+      // digits whose fields hold them, signs included.
+      request.firstDigits = 3;
+      request.secondDigits = 2;
+    }
     request.choices = choices;
     checkEnough(request, given);
   } catch (const Refusal& refusal) {
