@@ -27,6 +27,7 @@ struct ProblemChoiceOption {
   std::string_view typeName;  // "none|some|any", "LIST"; empty for a switch
   std::string_view help;      // the rest of the --help line
   std::string_view label;     // the page's words for the question: "Carrying and borrowing"
+  std::string_view hint;      // the page's line under it, in a teacher's words; may be empty
   std::vector<ChoiceWord>
       words;                   // the values it takes, the default ("any") last; none for a switch
   std::string_view fitsWords;  // "addition and subtraction of whole numbers, integers and decimals"

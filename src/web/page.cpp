@@ -185,7 +185,7 @@ std::string choiceFields(const PageState& state) {
       html += label + "<input" + common + " value=\"" + htmlEscaped(valueOf(state, name, "")) +
               "\" autocomplete=\"off\" spellcheck=\"false\" placeholder=\"2, 5, 10\">";
     }
-    html += "<p class=\"range\" id=\"" + name + "-range\">" + htmlEscaped(option.help) + "</p>" +
+    html += "<p class=\"range\" id=\"" + name + "-range\">" + htmlEscaped(option.hint) + "</p>" +
             error.html + "</div>";
   }
   return html + "</fieldset>";
