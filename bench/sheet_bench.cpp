@@ -157,7 +157,80 @@ const std::pair<const char*, Operation> kOperations[] = {{"add", Operation::Add}
                                                          {"multiply", Operation::Multiply},
                                                          {"divide", Operation::Divide}};
 
+// The strictest problem choices beside the faithful draw of the same sheet (Draw99/...): a
+// 99-problem sheet drawn with them should take at most twice as long.
+ProblemChoices strictest(Operation operation) {
+  ProblemChoices choices;
+  choices.sensible = true;
+  choices.operations = {operation};
+  if (operation == Operation::Multiply) {
+    choices.tables = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    return choices;
+  }
+  choices.exactDigits = true;
+  if (operation == Operation::Divide) choices.remainders = Remainders::None;
+  if (operation == Operation::Add || operation == Operation::Subtract) {
+    choices.regroup = Regroup::None;
+  }
+  return choices;
+}
+
+void drawChosenDigitSheet(benchmark::State& state, const DigitFamilyRules& rules,
+                          Operation operation) {
+  Bench b;
+  b.session.choices = strictest(operation);
+  ProblemSet problems = sheetOf(operation);
+  for (auto _ : state) {
+    generateProblems(b.session, rules, problems);
+    benchmark::DoNotOptimize(problems.ProblemAnswer.data());
+  }
+}
+
+void drawChosenFractionSheet(benchmark::State& state, Operation operation) {
+  Bench b;
+  b.session.choices.denominators = Denominators::Like;
+  b.session.choices.properOnly = true;
+  b.session.choices.sensible = true;
+  FractionSheet sheet = fractionSheetOf(operation);
+  for (auto _ : state) {
+    generateFractions(b.session, sheet);
+    benchmark::DoNotOptimize(sheet.AnswerNumerator.data());
+  }
+}
+
+void drawChosenDecimalSheet(benchmark::State& state, Operation operation) {
+  Bench b;
+  b.session.choices = strictest(operation);
+  b.session.choices.tables.clear();
+  b.session.choices.exactDigits = true;
+  const DecimalSettings settings = decimalSettings();
+  const bool stacked = operation == Operation::Add || operation == Operation::Subtract;
+  for (auto _ : state) {
+    if (stacked) {
+      benchmark::DoNotOptimize(generateAddSubtract(b.session, operation, settings));
+    } else {
+      benchmark::DoNotOptimize(generateMultiplyDivide(b.session, operation, settings));
+    }
+  }
+}
+
 const bool registered = [] {
+  for (const auto& [name, operation] : kOperations) {
+    for (const auto& [family, rules] :
+         {std::pair<const char*, const DigitFamilyRules*>{"whole", &wholeNumberRules()},
+          {"integer", &integerRules()}}) {
+      benchmark::RegisterBenchmark((std::string("Draw99Chosen/") + family + "/" + name).c_str(),
+                                   [rules = rules, operation = operation](benchmark::State& s) {
+                                     drawChosenDigitSheet(s, *rules, operation);
+                                   });
+    }
+    benchmark::RegisterBenchmark(
+        (std::string("Draw99Chosen/fraction/") + name).c_str(),
+        [operation = operation](benchmark::State& s) { drawChosenFractionSheet(s, operation); });
+    benchmark::RegisterBenchmark(
+        (std::string("Draw99Chosen/decimal/") + name).c_str(),
+        [operation = operation](benchmark::State& s) { drawChosenDecimalSheet(s, operation); });
+  }
   registerDigitFamily("whole", wholeNumberRules());
   registerDigitFamily("integer", integerRules());
   for (const auto& [name, operation] : kOperations) {

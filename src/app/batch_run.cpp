@@ -16,6 +16,7 @@
 #include "paper/pdf_port.hpp"
 #include "platform/stop_signals.hpp"
 #include "shell/one_line.hpp"
+#include "shell/problem_choices.hpp"
 
 namespace tabulon {
 namespace {
@@ -150,14 +151,14 @@ int runBatchCommand(const Options& options, SiteFile& site) {
     return {};
   };
   try {
-    printer.setKeywords("seed " + std::to_string(request.seed));
+    printer.setKeywords(sheetKeywords(request, request.seed));
     runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int done) {
       progress.clear();
       made.push_back(sheet.job.sheetNumber);
       told.push_back({sheet.job.sheetNumber, sheet.seed, printer.lastPlace()});
       if (!tellSheet(lines, sheet, told.back().place, options.arrangement)) throw LinesLost{};
       progress.show(done);
-      printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
+      printer.setKeywords(sheetKeywords(request, sheet.seed + 1));
       stopIfAsked();
     });
     printer.finish();

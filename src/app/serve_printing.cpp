@@ -8,6 +8,7 @@
 #include "platform/disk_site_file.hpp"
 #include "queue/print_queue_port.hpp"
 #include "shell/batch.hpp"
+#include "shell/problem_choices.hpp"
 
 namespace tabulon {
 namespace {
@@ -38,9 +39,9 @@ std::function<std::string(const Options&)> printingTo(const Destination& queue,
     PrinterSetup printer =
         makePrinter(queue, command.paper, PortWaiting{}, command.arrangement, keepNone);
     const BatchRequest& request = *command.batch;
-    printer.setKeywords("seed " + std::to_string(request.seed));
+    printer.setKeywords(sheetKeywords(request, request.seed));
     runBatch(request, site, *printer.port, [&](const BatchSheet& sheet, int) {
-      printer.setKeywords("seed " + std::to_string(sheet.seed + 1));
+      printer.setKeywords(sheetKeywords(request, sheet.seed + 1));
     });
     // The keys of a set queued with its keys last go now.
     printer.finish();

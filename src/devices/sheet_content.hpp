@@ -33,6 +33,11 @@ struct ProblemContent {
   Quantity second;        // the bottom number, the divisor, or the right fraction
   Quantity answer;        // the quotient for a long division
   std::string remainder;  // long division of whole numbers and integers: "3", "0"
+  // Fractions drawn with problem choices: an improper answer also as a mixed number, its
+  // whole part and what is left ("1" and 5 over 12 for 17 over 12; "2" and nothing for 2
+  // over 1). Empty for a proper answer and on every other sheet.
+  std::string mixedWhole = {};
+  Quantity mixedFraction = {};
   bool operator==(const ProblemContent&) const = default;
 };
 

@@ -789,6 +789,7 @@ struct KeyColumns {
   double tail = 0;       // widest part from it
   double remainder = 0;  // widest "R 3", with its gap
   double fraction = 0;   // widest stacked fraction's bar
+  bool mixed = false;    // some answer is followed by its mixed number
   double width() const { return std::max(head + tail + remainder, fraction); }
 };
 
@@ -802,6 +803,22 @@ std::string keyAnswer(const ProblemContent& p) {
   return p.layout == ProblemLayout::LongDivision ? ungrouped(p.answer.text) : p.answer.text;
 }
 
+// A key fraction's bar: its wider number and a little more.
+double keyBar(const Quantity& q) {
+  return std::max(numberWidth(kKeyFractionSize, q.text),
+                  numberWidth(kKeyFractionSize, q.denominator)) +
+         0.3 * kKeyFractionSize;
+}
+
+// An improper answer's mixed number after its fraction: " = 1 5/12" (or " = 2").
+double mixedWidth(const ProblemContent& p) {
+  if (p.mixedWhole.empty()) return 0;
+  const double f = kKeyFractionSize;
+  const double fraction = p.mixedFraction.text.empty() ? 0 : 0.2 * f + keyBar(p.mixedFraction);
+  return 0.3 * f + textWidth(Face::Regular, f, "=") + 0.3 * f + numberWidth(f, p.mixedWhole) +
+         fraction;
+}
+
 KeyColumns keyColumns(const SheetContent& content) {
   KeyColumns c;
   for (const ProblemContent& p : content.problems) {
@@ -811,10 +828,8 @@ KeyColumns keyColumns(const SheetContent& content) {
       continue;
     }
     if (p.layout == ProblemLayout::Fraction) {
-      c.fraction =
-          std::max(c.fraction, std::max(numberWidth(kKeyFractionSize, p.answer.text),
-                                        numberWidth(kKeyFractionSize, p.answer.denominator)) +
-                                   0.3 * kKeyFractionSize);
+      c.fraction = std::max(c.fraction, keyBar(p.answer) + mixedWidth(p));
+      c.mixed = c.mixed || !p.mixedWhole.empty();
       continue;
     }
     const std::string answer = keyAnswer(p);
@@ -839,8 +854,28 @@ void drawAnswer(ClassroomPage& page, const ProblemContent& p, std::size_t index,
              label(index));
     if (wholeFraction(p)) {
       putCentred(page, f, answerLeft + columns.fraction / 2, numerator + 0.6 * f, p.answer.text);
-    } else {
+      return;
+    }
+    // Beside mixed numbers each bar is as wide as its own fraction, so the "=" of the
+    // answers that have one follows close.
+    if (!columns.mixed) {
       putFraction(page, f, answerLeft, columns.fraction, numerator, p.answer);
+      return;
+    }
+    if (p.mixedWhole.empty()) {
+      putFraction(page, f, answerLeft, keyBar(p.answer), numerator, p.answer);
+      return;
+    }
+    const double bar = keyBar(p.answer);
+    putFraction(page, f, answerLeft, bar, numerator, p.answer);
+    const double middle = numerator + 0.6 * f;  // centres "=" and the whole part on the bar
+    double at = answerLeft + bar + 0.3 * f;
+    put(page, Face::Regular, f, at, middle, "=");
+    at += textWidth(Face::Regular, f, "=") + 0.3 * f;
+    putNumber(page, f, at, middle, p.mixedWhole);
+    if (!p.mixedFraction.text.empty()) {
+      at += numberWidth(f, p.mixedWhole) + 0.2 * f;
+      putFraction(page, f, at, keyBar(p.mixedFraction), numerator, p.mixedFraction);
     }
     return;
   }

@@ -105,6 +105,7 @@ void runBatch(const BatchRequest& request, SiteFile& site, PrinterPort& port,
     SheetBuffer buffer;
     Generator random(seed);
     Session session(host, buffer, random, site);
+    session.choices = request.choices;
     runFamily(request.kind, session);
     if (buffer.bytes().empty()) throw FatalError("No sheet was made", "batch sheet");
     if (!sheetNumbers.insert(buffer.job().sheetNumber).second) continue;

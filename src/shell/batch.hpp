@@ -14,6 +14,7 @@
 
 #include "devices/printer.hpp"
 #include "devices/site_file.hpp"
+#include "worksheet/choices.hpp"
 #include "worksheet/operation.hpp"
 
 namespace tabulon {
@@ -31,6 +32,8 @@ struct BatchRequest {
   std::string count = "12";
   int sheets = 1;
   std::uint64_t seed = 0;
+  // Problem choices; none draws every problem as the dialogue's run always has.
+  ProblemChoices choices;
 };
 
 // The keys that answer the family's dialogue for the request, from the operation bar to

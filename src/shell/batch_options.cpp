@@ -163,6 +163,38 @@ std::string ruleOf(QuestionId id) {
   return {};
 }
 
+// OPERATION: one operation, or a list of them for a mixed sheet ("add,subtract").
+void addOperationsArgument(CLI::App& sheet, SheetArguments& arguments) {
+  sheet
+      .add_option("OPERATION", arguments.operations,
+                  wordList(kOperations) + ", or several as add,subtract for a mixed sheet")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& text) { return badOperationWord(text).value_or(std::string()); }, ""))
+      ->type_name("OPERATION");
+}
+
+// The problem choices, from their table: a switch sets its text to "on".
+void addProblemChoiceOptions(CLI::App& sheet, SheetArguments& arguments) {
+  const auto& options = problemChoiceOptions();
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const ProblemChoiceOption& option = options[i];
+    const std::string name = "--" + std::string(option.option);
+    const std::string help = std::string(option.help) + "; for " + std::string(option.fitsWords);
+    std::string& typed = arguments.choices[i];
+    if (option.typeName.empty()) {
+      sheet
+          .add_flag_callback(
+              name, [&typed] { typed = "on"; }, help)
+          ->group("Problem choices");
+    } else {
+      sheet.add_option(name, typed, help)
+          ->type_name(std::string(option.typeName))
+          ->group("Problem choices");
+    }
+  }
+}
+
 }  // namespace
 
 Family familyOf(SheetKind kind) {
@@ -189,10 +221,7 @@ CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments) {
       ->required()
       ->transform(wordOf(kKinds))
       ->type_name("KIND");
-  sheet->add_option("OPERATION", r.operation, wordList(kOperations))
-      ->required()
-      ->transform(wordOf(kOperations))
-      ->type_name("OPERATION");
+  addOperationsArgument(*sheet, arguments);
   sheet
       ->add_option("--digits", arguments.digits,
                    "digits of the first and second number, A,B (" +
@@ -226,6 +255,7 @@ CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments) {
                    "sheets to make, 1 to 1000, each with its own seed and number")
       ->capture_default_str()
       ->type_name("K");
+  addProblemChoiceOptions(*sheet, arguments);
   return sheet;
 }
 
@@ -243,7 +273,7 @@ std::optional<std::string> readSheetArguments(SheetArguments& arguments) {
   } catch (const RangeError& e) {
     return e.message;
   }
-  return std::nullopt;
+  return readProblemChoices(arguments.choices, arguments.operations, r);
 }
 
 }  // namespace tabulon

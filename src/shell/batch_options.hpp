@@ -1,7 +1,8 @@
 #pragma once
 // The sheet subcommand of the command line (batch mode):
-//   tabulon sheet KIND OPERATION [--digits A,B] [--places P] [--max-denominator D]
-//                 [--max-numerator N] [--count N] [--sheets K]
+//   tabulon sheet KIND OPERATION[,OPERATION...] [--digits A,B] [--places P]
+//                 [--max-denominator D] [--max-numerator N] [--count N] [--sheets K]
+//                 [problem choices: --exact-digits, --regroup ... (problem_choices.hpp)]
 //                 [--printer DEST] [--paper letter|a4] [--seed S]
 // KIND is whole, integer, decimal or fraction; OPERATION add, subtract, multiply or
 // divide. --printer, --paper and --seed are the program's own options (options.hpp), taken
@@ -13,6 +14,7 @@
 
 #include "families/family_rules.hpp"
 #include "shell/batch.hpp"
+#include "shell/problem_choices.hpp"
 
 namespace CLI {
 class App;
@@ -26,6 +28,10 @@ struct SheetArguments {
   std::string digits = "2,1";
   std::string places = "2";
   std::string sheets = "1";
+  // OPERATION as typed: one word, or several ("add,subtract") for a mixed sheet.
+  std::string operations = "add";
+  // The problem choices as typed, one text a choice of problemChoiceOptions().
+  TypedChoices choices = TypedChoices(problemChoiceOptions().size());
 };
 
 // The family whose questions a kind of sheet asks.

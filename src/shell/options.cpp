@@ -278,6 +278,15 @@ std::optional<std::string> arrange(Options& options, const SharedArguments& shar
   return std::nullopt;
 }
 
+// A mixed sheet has an operator for each problem, which only the classroom page shows: the
+// printer's page prints one operator for the whole sheet.
+std::optional<std::string> checkMixedSheet(const Options& options) {
+  if (!options.batch || !options.batch->choices.mixed()) return std::nullopt;
+  if (options.arrangement.style == PageStyle::Classroom) return std::nullopt;
+  return "several operations on one sheet need --style classroom: the printer's page prints "
+         "one operator for the whole sheet";
+}
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
@@ -332,6 +341,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   if (auto problem = arrange(options, shared, serving ? SheetEnvironment{} : sheetEnvironment)) {
     return refused(command, *problem);
   }
+  if (auto problem = checkMixedSheet(options)) return refused(command, *problem);
   result.options = options;
   return result;
 }

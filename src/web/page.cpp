@@ -6,6 +6,7 @@
 
 #include "families/family_rules.hpp"
 #include "shell/batch_options.hpp"
+#include "shell/problem_choices.hpp"
 
 namespace tabulon {
 namespace {
@@ -22,7 +23,8 @@ constexpr Choice kKinds[] = {{"whole", "Whole numbers"},
 constexpr Choice kOperations[] = {{"add", "Addition"},
                                   {"subtract", "Subtraction"},
                                   {"multiply", "Multiplication"},
-                                  {"divide", "Division"}};
+                                  {"divide", "Division"},
+                                  {"add,subtract", "Addition and subtraction, mixed"}};
 constexpr Choice kPapers[] = {{"letter", "Letter"}, {"a4", "A4"}};
 constexpr Choice kStyles[] = {{"printer", "Printer (the faithful dot-matrix page)"},
                               {"classroom", "Classroom (clear type for pupils)"}};
@@ -111,6 +113,84 @@ std::string textField(const PageState& state, const FormQuestion& question, bool
          error.html + "</div>";
 }
 
+// The operations of the operation field: "add,subtract" is two.
+std::vector<Operation> operationsNamed(const std::string& text) {
+  std::vector<Operation> operations;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    const std::string word = text.substr(from, comma == std::string::npos ? comma : comma - from);
+    for (int i = 0; i < 4; ++i) {
+      if (word == kOperations[i].value) operations.push_back(static_cast<Operation>(i + 1));
+    }
+    if (comma == std::string::npos) return operations;
+    from = comma + 1;
+  }
+}
+
+// "whole:add whole:subtract ...": the kinds and operations a choice fits, for the script.
+std::string fitsData(const ProblemChoiceOption& option) {
+  std::string pairs;
+  for (int k = 0; k < 4; ++k) {
+    for (int o = 0; o < 4; ++o) {
+      if (option.fits(static_cast<SheetKind>(k), static_cast<Operation>(o + 1))) {
+        pairs +=
+            std::string(pairs.empty() ? "" : " ") + kKinds[k].value + ":" + kOperations[o].value;
+      }
+    }
+  }
+  return pairs;
+}
+
+bool fitsState(const PageState& state, const ProblemChoiceOption& option) {
+  const std::vector<Operation> operations =
+      operationsNamed(valueOf(state, "operation", kOperations[0].value));
+  return std::any_of(operations.begin(), operations.end(),
+                     [&](Operation op) { return option.fits(state.kind, op); });
+}
+
+// The problem choices that fit the kind and operation, in teachers' words; the others are
+// on the page hidden and left out of the form until the kind or operation changes. The first
+// choice sets them all aside for the draw as the original program made it.
+std::string choiceFields(const PageState& state) {
+  const bool faithful = valueOf(state, "faithful", "off") == "on";
+  std::string html = "<fieldset><legend>Problem choices</legend>";
+  html += "<div class=\"field check\"><input type=\"checkbox\" id=\"faithful\" name=\"faithful\"" +
+          std::string(faithful ? " checked" : "") +
+          "><label for=\"faithful\">Problems as the original program draws them</label></div>";
+  for (const ProblemChoiceOption& option : problemChoiceOptions()) {
+    const std::string name(option.option);
+    const bool shown = !faithful && fitsState(state, option);
+    const FieldError error = errorFor(state, name);
+    const std::string common = " id=\"" + name + "\" name=\"" + name + "\" aria-describedby=\"" +
+                               error.described + "\"" + error.invalid + (shown ? "" : " disabled");
+    html += "<div class=\"field" + std::string(option.typeName.empty() ? " check" : "") +
+            "\" data-fits=\"" + fitsData(option) + "\"" + (shown ? "" : " hidden") + ">";
+    const std::string label =
+        "<label for=\"" + name + "\">" + htmlEscaped(option.label) + "</label>";
+    if (option.typeName.empty()) {
+      const bool startsOn = state.fresh && (name == "exact-digits" || name == "sensible");
+      const bool on = startsOn || valueOf(state, name, "off") == "on";
+      html += "<input type=\"checkbox\"" + common + (on ? " checked" : "") + ">" + label;
+    } else if (!option.words.empty()) {
+      const std::string chosen = valueOf(state, name, std::string(option.words.back().word));
+      html += label + "<select" + common + ">";
+      for (const ChoiceWord& word : option.words) {
+        html += "<option value=\"" + htmlEscaped(word.word) + "\"" +
+                (chosen == word.word ? " selected" : "") + ">" + htmlEscaped(word.teacherWords) +
+                "</option>";
+      }
+      html += "</select>";
+    } else {
+      html += label + "<input" + common + " value=\"" + htmlEscaped(valueOf(state, name, "")) +
+              "\" autocomplete=\"off\" spellcheck=\"false\" placeholder=\"2, 5, 10\">";
+    }
+    html += "<p class=\"range\" id=\"" + name + "-range\">" + htmlEscaped(option.hint) + "</p>" +
+            error.html + "</div>";
+  }
+  return html + "</fieldset>";
+}
+
 bool offers(const PageState& state, const char* option) {
   return std::find(state.extraOptions.begin(), state.extraOptions.end(), option) !=
          state.extraOptions.end();
@@ -197,6 +277,7 @@ PageState pageStateFor(const QueryParameters& query) {
   for (const auto& [name, value] : query) {
     if (std::find(names.begin(), names.end(), name) != names.end()) state.values[name] = value;
   }
+  state.fresh = query.empty();
   if (const auto kind = state.values.find("kind"); kind != state.values.end()) {
     state.kind = sheetKindNamed(kind->second).value_or(SheetKind::Whole);
   }
@@ -250,14 +331,18 @@ std::string renderPage(const PageState& state) {
   for (const FormQuestion& question : familyQuestions(state.kind)) {
     if (kindsAsking(question.name).size() == 4) html += textField(state, question, true, "");
   }
-  html += "</fieldset><fieldset><legend>Paper</legend>";
+  html += "</fieldset>" + choiceFields(state) + "<fieldset><legend>Paper</legend>";
   if (offers(state, "style")) {
-    html += selectField(state, "style", "Page style", kStyles, "");
+    // A fresh page starts with the classroom page; a sheet's address keeps batch mode's default.
+    const Choice classroomFirst[] = {kStyles[1], kStyles[0]};
+    html += state.fresh && !state.values.count("style")
+                ? selectField(state, "style", "Page style", classroomFirst, "")
+                : selectField(state, "style", "Page style", kStyles, "");
   }
   if (offers(state, "large")) {
     // Large print is a classroom page's; the script shows it when that style is chosen.
     const bool large = valueOf(state, "large", "off") == "on";
-    const bool classroom = valueOf(state, "style", "") == "classroom";
+    const bool classroom = valueOf(state, "style", state.fresh ? "classroom" : "") == "classroom";
     html += "<div class=\"field check\" id=\"large-field\"" +
             std::string(classroom ? "" : " hidden") +
             "><input type=\"checkbox\" id=\"large\" name=\"large\"" +

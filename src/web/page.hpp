@@ -42,6 +42,9 @@ struct PageState {
   std::string siteText;
   bool canPrint = false;
   std::vector<std::string> extraOptions;  // of "style", "large", "keys", "duplex"
+  // A page asked for with no parameters: it starts with the classroom page, exact digits
+  // and sensible problems.
+  bool fresh = false;
 };
 
 // The state for a query to the page; unknown parameters are left out.

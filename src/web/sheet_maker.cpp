@@ -11,6 +11,7 @@
 #include "paper/page_geometry.hpp"
 #include "paper/pdf_port.hpp"
 #include "paper/pdf_renderer.hpp"
+#include "shell/problem_choices.hpp"
 
 namespace tabulon {
 namespace {
@@ -147,13 +148,13 @@ MadeSheet makeSheetPdf(const Options& command, SiteFile& site,
   options.paper = command.paper;
   MemoryPdfPort port(options);
   port.arrange(command.arrangement);
-  port.setKeywords("seed " + std::to_string(command.batch->seed));
+  port.setKeywords(sheetKeywords(*command.batch, command.batch->seed));
   runBatch(*command.batch, site, port, [&](const BatchSheet& sheet, int) {
     if (stillWanted && !stillWanted()) {
       port.abandon();
       throw SheetAbandoned{};
     }
-    port.setKeywords("seed " + std::to_string(sheet.seed + 1));
+    port.setKeywords(sheetKeywords(*command.batch, sheet.seed + 1));
   });
   port.finish();
   MadeSheet made;

@@ -6,14 +6,28 @@
 #include <set>
 
 #include "shell/one_line.hpp"
+#include "shell/problem_choices.hpp"
 
 namespace tabulon {
 namespace {
 
 constexpr std::string_view kParserPrefix = "tabulon sheet: ";
 
+// The page's own switch for the draw as the original program made it: with it on, no
+// problem choice reaches the batch command line.
+constexpr std::string_view kFaithful = "faithful";
+
+const ProblemChoiceOption* problemChoiceNamed(const std::string& name) {
+  for (const ProblemChoiceOption& option : problemChoiceOptions()) {
+    if (option.option == name) return &option;
+  }
+  return nullptr;
+}
+
 bool isFlag(const std::string& name) {
-  return name == "large" || name == "duplex";
+  if (name == "large" || name == "duplex" || name == kFaithful) return true;
+  const ProblemChoiceOption* choice = problemChoiceNamed(name);
+  return choice != nullptr && choice->typeName.empty();
 }
 
 std::optional<bool> flagValue(const std::string& value) {
@@ -47,10 +61,16 @@ std::string fieldOf(const std::string& message) {
 }  // namespace
 
 const std::vector<std::string>& sheetParameterNames() {
-  static const std::vector<std::string> names = {
-      "kind",          "operation", "digits", "places", "max-denominator",
-      "max-numerator", "count",     "style",  "large",  "paper",
-      "sheets",        "keys",      "duplex", "seed"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list = {
+        "kind", "operation", "digits", "places", "max-denominator", "max-numerator", "count"};
+    list.emplace_back(kFaithful);
+    for (const ProblemChoiceOption& option : problemChoiceOptions()) {
+      list.emplace_back(option.option);
+    }
+    list.insert(list.end(), {"style", "large", "paper", "sheets", "keys", "duplex", "seed"});
+    return list;
+  }();
   return names;
 }
 
@@ -60,6 +80,9 @@ std::variant<std::vector<std::string>, WebRefusal> batchArguments(const QueryPar
   std::string kind;
   std::string operation;
   std::vector<std::string> options;
+  const bool faithful = std::any_of(query.begin(), query.end(), [](const auto& parameter) {
+    return parameter.first == kFaithful && flagValue(parameter.second).value_or(false);
+  });
   for (const auto& [name, value] : query) {
     if (std::find(names.begin(), names.end(), name) == names.end()) {
       return WebRefusal{400, "unknown parameter '" + name + "'", ""};
@@ -67,7 +90,11 @@ std::variant<std::vector<std::string>, WebRefusal> batchArguments(const QueryPar
     if (!seen.insert(name).second) {
       return WebRefusal{400, name + " given twice", name};
     }
-    if (name == "kind") {
+    if (name == kFaithful || (faithful && problemChoiceNamed(name) != nullptr)) {
+      if (name == kFaithful && !value.empty() && !flagValue(value)) {
+        return WebRefusal{400, name + " takes on or off, not '" + value + "'", name};
+      }
+    } else if (name == "kind") {
       kind = value;
     } else if (name == "operation") {
       operation = value;

@@ -13,18 +13,26 @@ std::shared_ptr<const SheetContent> contentOfSheet(const DigitFamilyRules& rules
                                                    const ProblemSet& problems,
                                                    const Pictures& pictures,
                                                    const SheetPlan& plan) {
-  auto content = contentOf(plan, plainTitleOf(problems.OperationCode, rules.kindName));
-  const bool division = problems.OperationCode == Operation::Divide;
+  auto content =
+      contentOf(plan, plainTitleOf(operationsOf(problems.ProblemOperation, problems.OperationCode),
+                                   rules.kindName));
   for (int i = 1; i <= problems.count.drawn(); ++i) {
+    const Operation operation =
+        problems.ProblemOperation.empty() ? problems.OperationCode : problems.ProblemOperation[i];
+    const bool division = operation == Operation::Divide;
     ProblemContent problem;
     problem.layout = division ? ProblemLayout::LongDivision : ProblemLayout::Stacked;
-    problem.op = problemOperatorOf(problems.OperationCode);
+    problem.op = problemOperatorOf(operation);
     problem.first.text = pictureText(pictures.operandPicture, problems.ProblemFirst[i]);
     problem.second.text = pictureText(pictures.operandPicture, problems.ProblemSecond[i]);
     const float answer = problems.ProblemAnswer[i];
     const bool byPicture = !division || rules.quotientsByPicture;
-    problem.answer.text =
-        byPicture ? pictureText(pictures.answerPicture, answer) : printedText(answer);
+    if (!problems.ExactAnswer.empty() && !division) {
+      problem.answer.text = pictureText(pictures.answerPicture, problems.ExactAnswer[i]);
+    } else {
+      problem.answer.text =
+          byPicture ? pictureText(pictures.answerPicture, answer) : printedText(answer);
+    }
     if (division) problem.remainder = printedText(problems.ProblemRemainder[i]);
     content->problems.push_back(std::move(problem));
   }
@@ -64,8 +72,10 @@ void printDigitSheet(Session& session, const DigitFamilyRules& rules, const Prob
 
   SheetPlan plan = sheetPlanOf(
       siteText, texts.headingSuffix, kDigitDateLine, problems.sheetLabel, problems.count,
-      std::to_string(problems.firstDigits) + " and " + std::to_string(problems.secondDigits) +
-          " digits, " + std::to_string(problems.count.drawn()) + " problems");
+      (problems.sizeWords.empty() ? std::to_string(problems.firstDigits) + " and " +
+                                        std::to_string(problems.secondDigits) + " digits"
+                                  : problems.sizeWords) +
+          ", " + std::to_string(problems.count.drawn()) + " problems");
   plan.content = contentOfSheet(rules, problems, pictures, plan);
   if (division) {
     useLongDivisionRows(plan, pictures.operandPicture, problems.ProblemFirst,
@@ -75,7 +85,11 @@ void printDigitSheet(Session& session, const DigitFamilyRules& rules, const Prob
     };
   } else {
     useStackedRows(plan, stacked, problems.ProblemFirst, problems.ProblemSecond);
-    useAnswerRows(plan, answers, problems.ProblemAnswer);
+    if (problems.ExactAnswer.empty()) {
+      useAnswerRows(plan, answers, problems.ProblemAnswer);
+    } else {
+      useAnswerRows(plan, answers, problems.ExactAnswer);
+    }
   }
   printSheet(session, plan);
 }

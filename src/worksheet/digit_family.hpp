@@ -31,6 +31,12 @@ struct ProblemSet {
   std::vector<float> ProblemSecond;
   std::vector<float> ProblemAnswer;
   std::vector<float> ProblemRemainder;
+  // Sheets drawn with problem choices only: each problem's operator on a mixed sheet, the
+  // answers exact where a Single would round a large product, and the size in words when
+  // the choices, not the digit counts, set it ("times tables 2, 5, 10").
+  std::vector<Operation> ProblemOperation;
+  std::vector<double> ExactAnswer;
+  std::string sizeWords;
 };
 
 struct Pictures {
@@ -52,6 +58,8 @@ struct DigitFamilyRules {
   std::optional<float> (*trySecond)(Session&, float first) = nullptr;
   // Quotient and remainder of a division problem.
   std::pair<float, float> (*divide)(float dividend, float divisor) = nullptr;
+  // The problems, sheet number aside, when the session carries problem choices.
+  void (*drawChosen)(Session&, ProblemSet&) = nullptr;
 
   // Paper.
   Pictures (*pictures)(int firstDigits, Operation operation) = nullptr;

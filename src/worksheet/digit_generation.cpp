@@ -58,6 +58,13 @@ void generateProblems(Session& session, const DigitFamilyRules& rules, ProblemSe
 
   session.seedRandom();
   problems.sheetLabel = drawSheetNumber(session);
+  if (session.choices.chosen() && rules.drawChosen != nullptr) {
+    rules.drawChosen(session, problems);
+    for (int i = 1; i <= problems.count.drawn(); ++i) {
+      showProgress(session, DigitDialogueRows::kCount, i);
+    }
+    return;
+  }
   fillOperands(session, problems.firstDigits, problems.secondDigits);
 
   for (int i = 1; i <= problems.count.drawn(); ++i) {

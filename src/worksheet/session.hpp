@@ -12,6 +12,7 @@
 #include "devices/printer.hpp"
 #include "devices/random_source.hpp"
 #include "devices/site_file.hpp"
+#include "worksheet/choices.hpp"
 #include "worksheet/operation.hpp"
 
 namespace tabulon {
@@ -42,6 +43,9 @@ struct Session {
   OperandPool OperandB{};
   const std::string EscapeKey = std::string(1, '\x1b');
   Operation OperationCode = Operation::None;
+  // What batch mode and the page ask of the problems; none at the terminal, where every
+  // family draws as it always has.
+  ProblemChoices choices;
 
   double clockSeconds() { return host.clockSeconds(); }
   // Every family seeds from the clock; a fixed seed, when set, takes its place.

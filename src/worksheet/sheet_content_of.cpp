@@ -1,5 +1,7 @@
 #include "worksheet/sheet_content_of.hpp"
 
+#include <algorithm>
+
 #include "devices/number_text.hpp"
 
 namespace tabulon {
@@ -47,6 +49,35 @@ std::string plainTitleOf(Operation operation, const std::string& kindName) {
     default:
       return "Addition of " + kindName;
   }
+}
+
+std::vector<Operation> operationsOf(const std::vector<Operation>& perProblem, Operation one) {
+  std::vector<Operation> operations;
+  for (std::size_t i = 1; i < perProblem.size(); ++i) {
+    if (std::find(operations.begin(), operations.end(), perProblem[i]) == operations.end()) {
+      operations.push_back(perProblem[i]);
+    }
+  }
+  if (operations.empty()) operations.push_back(one);
+  // Named in the order of the operation bar, however the problems fell.
+  std::sort(operations.begin(), operations.end());
+  return operations;
+}
+
+std::string plainTitleOf(const std::vector<Operation>& operations, const std::string& kindName) {
+  if (operations.size() == 1) return plainTitleOf(operations.front(), kindName);
+  std::string title;
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    // The first word of each title: "Addition", "subtraction"...
+    std::string word = plainTitleOf(operations[i], "");
+    word.resize(word.size() - 4);  // " of "
+    if (i > 0) {
+      word[0] = static_cast<char>(word[0] - 'A' + 'a');
+      title += i + 1 == operations.size() ? " and " : ", ";
+    }
+    title += word;
+  }
+  return title + " of " + kindName;
 }
 
 std::shared_ptr<SheetContent> contentOf(const SheetPlan& plan, std::string title) {

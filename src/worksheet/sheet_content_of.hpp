@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "devices/number.hpp"
 #include "devices/sheet_content.hpp"
@@ -28,6 +29,11 @@ ProblemOperator problemOperatorOf(Operation operation);
 
 // "Multiplication of whole numbers", from the kind's plain name ("whole numbers").
 std::string plainTitleOf(Operation operation, const std::string& kindName);
+// The operations of a sheet: those of its problems (indexes 1 on) in the order of the
+// operation bar, or its one operation when the problems have none of their own.
+std::vector<Operation> operationsOf(const std::vector<Operation>& perProblem, Operation one);
+// A mixed sheet's: "Addition and subtraction of whole numbers"; one operation's as above.
+std::string plainTitleOf(const std::vector<Operation>& operations, const std::string& kindName);
 
 // The plan's texts (site, sheet number, settings) under the plain title, no problems yet.
 std::shared_ptr<SheetContent> contentOf(const SheetPlan& plan, std::string title);

@@ -82,6 +82,16 @@ async function settled(page) {
   );
 }
 
+// Settled once the sheet's address says `text`: the check after a change has come back.
+async function settledWith(page, text) {
+  await page.waitForFunction(
+    (t) => document.getElementById('again').search.includes(t),
+    { timeout: 5000 },
+    text,
+  );
+  await settled(page);
+}
+
 function visible(page, selector) {
   return page.$eval(selector, (el) => !el.closest('[hidden]') && el.offsetParent !== null);
 }
@@ -265,6 +275,90 @@ describe('the page with the arrangements of batch mode', () => {
     if (process.env.TABULON_SCREENSHOT_CLASSROOM) {
       await page.screenshot({ path: process.env.TABULON_SCREENSHOT_CLASSROOM });
     }
+    await page.close();
+  });
+});
+
+describe('the page with problem choices', () => {
+  test('starts with the classroom page, exact digits and sensible problems, and offers the choices that fit', async () => {
+    const page = await newPage();
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    await settled(page);
+    assert.equal(await page.$eval('#style', (el) => el.value), 'classroom');
+    assert.ok(await page.$eval('#exact-digits', (el) => el.checked));
+    assert.ok(await page.$eval('#sensible', (el) => el.checked));
+    assert.ok(await visible(page, '#regroup'), 'addition offers carrying');
+    for (const id of ['#remainders', '#tables', '#denominators', '#proper']) {
+      assert.ok(!(await visible(page, id)), `addition of whole numbers offers no ${id}`);
+    }
+    assert.match(await page.$eval('#again', (a) => a.search), /exact-digits=on.*sensible=on.*style=classroom/);
+
+    // With the keyboard alone: division, then no remainders.
+    await page.focus('#operation');
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowDown');
+    assert.equal(await page.$eval('#operation', (el) => el.value), 'divide');
+    assert.ok(await visible(page, '#remainders'));
+    assert.ok(await visible(page, '#tables'));
+    assert.ok(!(await visible(page, '#regroup')), 'division has no carrying');
+    await page.focus('#remainders');
+    await page.keyboard.press('Home');
+    assert.equal(await page.$eval('#remainders', (el) => el.value), 'none');
+    assert.equal(
+      await page.$eval('#remainders option:checked', (el) => el.textContent),
+      'No remainders',
+    );
+    await settledWith(page, 'remainders=none');
+    assert.match(await page.$eval('#again', (a) => a.search), /operation=divide.*remainders=none/);
+    assert.deepEqual(await axeViolations(page), []);
+
+    // A choice the sheet cannot meet is refused beside its field.
+    await page.focus('#tables');
+    await page.keyboard.type('2');
+    await page.waitForFunction(
+      () => document.getElementById('exact-digits-error').textContent !== '',
+      { timeout: 5000 },
+    );
+    assert.match(await page.$eval('#exact-digits-error', (el) => el.textContent), /goes without --tables/);
+    await page.focus('#exact-digits');
+    await page.keyboard.press('Space');
+    await settledWith(page, 'tables=2');
+
+    // The problems as the original program draws them are one choice away.
+    await page.focus('#faithful');
+    await page.keyboard.press('Space');
+    for (const id of ['#exact-digits', '#sensible', '#remainders', '#tables']) {
+      assert.ok(!(await visible(page, id)), `${id} is set aside`);
+    }
+    await settledWith(page, 'faithful=on');
+    const faithful = await page.$eval('#again', (a) => a.search);
+    assert.doesNotMatch(faithful, /sensible|remainders|tables/);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('a mixed sheet of addition and subtraction is previewed with both operators, as batch mode makes it', async () => {
+    const page = await newPage();
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    await page.select('#operation', 'add,subtract');
+    await settledWith(page, 'operation=add,subtract');
+    const link = await page.$eval('#again', (a) => a.href);
+    const svg = await page.$eval('#preview-worksheet', (img) => fetch(img.src).then((r) => r.text()));
+    assert.match(svg, /Addition and subtraction of whole numbers/);
+    assert.match(svg, />\+</);
+    assert.match(svg, />\u2212</);
+    const pdf = await page.evaluate(
+      (href) => fetch(href).then((r) => r.arrayBuffer()).then((b) => Array.from(new Uint8Array(b))),
+      link,
+    );
+    const params = new URL(link).searchParams;
+    const batchPdf = join(work, 'mixed.pdf');
+    execFileSync(process.env.TABULON, [
+      'sheet', 'whole', 'add,subtract', '--digits', params.get('digits'), '--count',
+      params.get('count'), '--exact-digits', '--sensible', '--style', 'classroom',
+      '--seed', params.get('seed'), '--printer', `pdf:${batchPdf}`,
+    ], { cwd: work });
+    assert.ok(Buffer.from(pdf).equals(readFileSync(batchPdf)), 'the page\'s sheet differs from batch mode');
+    assert.deepEqual(await axeViolations(page), []);
     await page.close();
   });
 });

@@ -40,6 +40,34 @@ TEST(SheetParameters, BecomeTheBatchCommandLine) {
             (Args{"sheet", "--max-denominator=20", "--large", "--", "fraction", "add"}));
 }
 
+// The problem choices are batch mode's options by the same words; the page's own switch for
+// the original program's draw leaves every one of them out.
+TEST(SheetParameters, ProblemChoicesAreTheBatchOptions) {
+  using Args = std::vector<std::string>;
+  const QueryParameters chosen = {{"kind", "whole"},      {"operation", "add,subtract"},
+                                  {"exact-digits", "on"}, {"sensible", "off"},
+                                  {"regroup", "none"},    {"tables", ""},
+                                  {"style", "classroom"}};
+  EXPECT_EQ(argumentsFor(chosen), (Args{"sheet", "--exact-digits", "--regroup=none",
+                                        "--style=classroom", "--", "whole", "add,subtract"}));
+  QueryParameters faithful = chosen;
+  faithful.push_back({"faithful", "on"});
+  EXPECT_EQ(argumentsFor(faithful),
+            (Args{"sheet", "--style=classroom", "--", "whole", "add,subtract"}));
+  const SheetAsk ask = askForSheet(chosen);
+  ASSERT_TRUE(ask.command) << ask.refusal.message;
+  EXPECT_TRUE(ask.command->batch->choices.mixed());
+  EXPECT_EQ(ask.command->batch->choices.regroup, Regroup::None);
+  // A refused choice is named beside its own field.
+  const SheetAsk refused =
+      askForSheet({{"kind", "whole"}, {"operation", "add"}, {"remainders", "none"}});
+  EXPECT_FALSE(refused.command);
+  EXPECT_EQ(refused.refusal.field, "remainders");
+  EXPECT_EQ(queryWithSeed(chosen, 9),
+            "kind=whole&operation=add,subtract&exact-digits=on&sensible=off&regroup=none&tables=&"
+            "style=classroom&seed=9");
+}
+
 TEST(SheetParameters, CheckedByTheBatchParser) {
   const SheetAsk ask = askForSheet({{"kind", "decimal"},
                                     {"operation", "multiply"},

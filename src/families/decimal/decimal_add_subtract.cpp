@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "families/chosen/chosen_sheets.hpp"
 #include "families/decimal/decimal_family.hpp"
 #include "worksheet/family_run.hpp"
 #include "worksheet/operands.hpp"
@@ -64,6 +65,14 @@ SingleProblems generateAddSubtract(Session& session, Operation operation,
                     problems.ProblemAnswer);
 
   session.seedRandom();
+  if (session.choices.chosen()) {
+    problems.sheetLabel = drawSheetNumber(session);
+    drawChosenDecimals(session, operation, settings, problems);
+    for (int i = 1; i <= settings.count.drawn(); ++i) {
+      showProgress(session, DecimalDialogueRows::kCount, i);
+    }
+    return problems;
+  }
   fillOperands(session, settings.firstWidth(), settings.secondWidth());
   problems.sheetLabel = drawSheetNumber(session);
 

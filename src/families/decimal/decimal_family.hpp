@@ -63,6 +63,8 @@ struct DecimalProblems {
   std::vector<Value> ProblemFirst;
   std::vector<Value> ProblemSecond;
   std::vector<Value> ProblemAnswer;
+  // A mixed sheet's operation of each problem (problem choices only); else empty.
+  std::vector<Operation> ProblemOperation;
 };
 using SingleProblems = DecimalProblems<float>;
 using DoubleProblems = DecimalProblems<double>;

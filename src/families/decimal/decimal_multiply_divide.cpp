@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "devices/number_text.hpp"
+#include "families/chosen/chosen_sheets.hpp"
 #include "families/decimal/decimal_double_rules.hpp"
 #include "families/decimal/decimal_family.hpp"
 #include "worksheet/family_run.hpp"
@@ -84,6 +85,13 @@ DoubleProblems generateMultiplyDivide(Session& session, Operation operation,
 
   session.seedRandom();
   problems.sheetLabel = drawSheetNumber(session);
+  if (session.choices.chosen()) {
+    drawChosenDecimals(session, operation, settings, problems);
+    for (int i = 1; i <= settings.count.drawn(); ++i) {
+      showProgress(session, DecimalDialogueRows::kCount, i);
+    }
+    return problems;
+  }
   fillOperands(session, settings.firstWidth(), settings.secondWidth());
 
   for (int i = 1; i <= settings.count.drawn(); ++i) {

@@ -42,9 +42,11 @@ std::shared_ptr<const SheetContent> contentOfSheet(const SheetPlan& plan, Operat
                                                    const DecimalSettings& settings,
                                                    const DecimalProblems<Value>& problems,
                                                    const std::string& answerPicture) {
-  auto content = contentOf(plan, plainTitleOf(operation, "decimals"));
+  auto content =
+      contentOf(plan, plainTitleOf(operationsOf(problems.ProblemOperation, operation), "decimals"));
   const std::string operandPicture = operandPictureOf(settings.decimalPlaces);
   for (int i = 1; i <= settings.count.drawn(); ++i) {
+    if (!problems.ProblemOperation.empty()) operation = problems.ProblemOperation[i];
     ProblemContent problem;
     problem.layout =
         operation == Operation::Divide ? ProblemLayout::LongDivision : ProblemLayout::Stacked;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "devices/number_text.hpp"
+#include "families/chosen/chosen_sheets.hpp"
 #include "families/fraction/fraction_arithmetic.hpp"
 #include "families/fraction/fraction_dialogue.hpp"
 #include "worksheet/family_run.hpp"
@@ -92,6 +93,13 @@ void generateFractions(Session& session, FractionSheet& sheet) {
   sheet.resizeProblems();
   session.seedRandom();
   sheet.sheetLabel = drawSheetNumber(session);
+  if (session.choices.chosen()) {
+    drawChosenFractions(session, sheet);
+    for (int k = 1; k <= sheet.count.drawn(); ++k) {
+      showProgress(session, FractionDialogueRows::kCount, k);
+    }
+    return;
+  }
   fillFractionPools(session, sheet.maxDenominator, sheet.maxNumerator);
 
   for (int k = 1; k <= sheet.count.drawn(); ++k) {

@@ -130,14 +130,26 @@ Quantity fractionOf(std::int16_t numerator, std::int16_t denominator) {
 
 std::shared_ptr<const SheetContent> contentOfSheet(const FractionSheet& sheet,
                                                    const SheetPlan& plan) {
-  auto content = contentOf(plan, plainTitleOf(sheet.OperationCode, "fractions"));
+  auto content = contentOf(
+      plan, plainTitleOf(operationsOf(sheet.ProblemOperation, sheet.OperationCode), "fractions"));
   for (int k = 1; k <= sheet.count.drawn(); ++k) {
     ProblemContent problem;
     problem.layout = ProblemLayout::Fraction;
-    problem.op = problemOperatorOf(sheet.OperationCode);
+    problem.op = problemOperatorOf(sheet.ProblemOperation.empty() ? sheet.OperationCode
+                                                                  : sheet.ProblemOperation[k]);
     problem.first = fractionOf(sheet.FirstNumerator[k], sheet.FirstDenominator[k]);
     problem.second = fractionOf(sheet.SecondNumerator[k], sheet.SecondDenominator[k]);
     problem.answer = fractionOf(sheet.AnswerNumerator[k], sheet.AnswerDenominator[k]);
+    const std::int16_t numerator = sheet.AnswerNumerator[k];
+    const std::int16_t denominator = sheet.AnswerDenominator[k];
+    if (sheet.mixedAnswers && numerator >= denominator) {
+      problem.mixedWhole =
+          pictureText(kFieldPicture, static_cast<std::int16_t>(numerator / denominator));
+      if (numerator % denominator != 0) {
+        problem.mixedFraction =
+            fractionOf(static_cast<std::int16_t>(numerator % denominator), denominator);
+      }
+    }
     content->problems.push_back(std::move(problem));
   }
   return content;

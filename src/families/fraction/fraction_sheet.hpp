@@ -32,6 +32,10 @@ struct FractionSheet {
   std::vector<std::int16_t> SecondDenominator;
   std::vector<std::int16_t> AnswerNumerator;
   std::vector<std::int16_t> AnswerDenominator;
+  // A mixed sheet's operation of each problem (problem choices only); else empty.
+  std::vector<Operation> ProblemOperation;
+  // Drawn with problem choices: the classroom key also gives improper answers as mixed numbers.
+  bool mixedAnswers = false;
 
   // The divisor the last search found; a search that finds none leaves it alone.
   std::int16_t lastDivisor = 0;

@@ -1,6 +1,7 @@
 #include "families/integer/run_integers.hpp"
 
 #include "devices/number_text.hpp"
+#include "families/chosen/chosen_sheets.hpp"
 #include "worksheet/operands.hpp"
 
 namespace tabulon {
@@ -99,6 +100,7 @@ const DigitFamilyRules& integerRules() {
       .tryFirst = tryFirst,
       .trySecond = trySecond,
       .divide = divideWithPositiveRemainder,
+      .drawChosen = drawChosenIntegers,
       .pictures = pictures,
       .underlineLeadingBlanks = 4,
       .operatorGap = 2,

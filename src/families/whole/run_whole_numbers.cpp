@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "devices/number_text.hpp"
+#include "families/chosen/chosen_sheets.hpp"
 #include "worksheet/operands.hpp"
 
 namespace tabulon {
@@ -83,6 +84,7 @@ const DigitFamilyRules& wholeNumberRules() {
       .tryFirst = tryFirst,
       .trySecond = trySecond,
       .divide = divide,
+      .drawChosen = drawChosenWholeNumbers,
       .pictures = pictures,
       .underlineLeadingBlanks = 5,
       .operatorGap = 1,

@@ -29,6 +29,20 @@
     }
   }
 
+  // Only the problem choices that fit the kind and every operation asked for, and none
+  // when the problems are to be drawn as the original program drew them.
+  function showChoices() {
+    const faithful = document.getElementById('faithful');
+    const operations = document.getElementById('operation').value.split(',');
+    for (const field of form.querySelectorAll('[data-fits]')) {
+      const fits = field.dataset.fits.split(' ');
+      const shown =
+        !(faithful && faithful.checked) && operations.some((op) => fits.includes(kind.value + ':' + op));
+      field.hidden = !shown;
+      field.querySelector('input, select').disabled = !shown;
+    }
+  }
+
   function showError(field, message) {
     for (const error of form.querySelectorAll('p.error[id$="-error"]')) {
       const name = error.id.slice(0, -'-error'.length);
@@ -98,6 +112,7 @@
   }
 
   kind.addEventListener('change', showKindQuestions);
+  form.addEventListener('change', showChoices);
   form.addEventListener('change', showStyleAndKeys);
   form.addEventListener('input', changed);
   form.addEventListener('change', changed);
@@ -126,6 +141,7 @@
     window.location.href = (keysOnly ? '/keys.pdf?' : '/sheet.pdf?') + query;
   });
   showKindQuestions();
+  showChoices();
   showStyleAndKeys();
   check();
 })();
