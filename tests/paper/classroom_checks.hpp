@@ -37,7 +37,12 @@ void expectNoColumnLeftEmpty(const ClassroomBook& book);
 
 // The classroom PDF of the content read back with pdftotext -raw: each problem's number
 // followed by its operands (and "=" for fractions), in order, then after "Answer key" each
-// number followed by its answer, denominator and "R" remainder.
-void expectReadsBackProblemByProblem(const SheetContent& content, const std::string& pdf);
+// number followed by its answer, denominator and "R" remainder; every number, sign, operator
+// and word as the language writes them, a division's in the order of its country's layout.
+void expectReadsBackProblemByProblem(const SheetContent& content, const std::string& pdf,
+                                     Language language = Language::English);
+
+// Every word pdftotext reads from the PDF: what a reader can copy.
+std::vector<std::string> rawPdfWords(const std::string& pdf);
 
 }  // namespace tabulon::testing
