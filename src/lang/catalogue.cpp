@@ -114,16 +114,23 @@ std::string trn(Language language, const char* singular, const char* plural, uns
   return std::string(forms.substr(0, forms.find('\0')));
 }
 
-std::string filled(std::string pattern, std::initializer_list<std::string> values) {
-  std::size_t k = 0;
-  for (const std::string& value : values) {
-    const std::string mark = "{" + std::to_string(k++) + "}";
-    for (auto at = pattern.find(mark); at != std::string::npos;
-         at = pattern.find(mark, at + value.size())) {
-      pattern.replace(at, mark.size(), value);
+std::string filled(const std::string& pattern, std::initializer_list<std::string> values) {
+  // One pass over the pattern, so a value is never read as a placeholder itself.
+  std::string out;
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    const std::size_t close = pattern[at] == '{' ? pattern.find('}', at) : std::string::npos;
+    if (close != std::string::npos && close > at + 1 &&
+        pattern.find_first_not_of("0123456789", at + 1) == close) {
+      const auto k = std::stoul(pattern.substr(at + 1, close - at - 1));
+      if (k < values.size()) {
+        out += values.begin()[k];
+        at = close;
+        continue;
+      }
     }
+    out += pattern[at];
   }
-  return pattern;
+  return out;
 }
 
 std::filesystem::path catalogueFile(Language language) {

@@ -29,7 +29,7 @@ namespace tabulon {
 
 std::string tr(Language language, const char* text);
 std::string trn(Language language, const char* singular, const char* plural, unsigned long count);
-std::string filled(std::string pattern, std::initializer_list<std::string> values);
+std::string filled(const std::string& pattern, std::initializer_list<std::string> values);
 
 constexpr const char* N_(const char* text) {
   return text;

@@ -768,7 +768,11 @@ double firstHeader(ClassroomPage& page, const SheetContent& content, const Measu
   if (pages > 1) putRight(page, Face::Regular, 10, m.areaRight, top + 28, pageOf(1, pages));
   put(page, Face::Bold, 20, m.areaLeft, top + 40, titleOf(content));
   const std::string todo = instructions(content);
-  if (!todo.empty()) put(page, Face::Regular, 13, m.areaLeft, top + 60, todo);
+  if (!todo.empty()) {
+    // A translation longer than the line is set smaller rather than past the margin.
+    const double fit = (m.areaRight - m.areaLeft) / textWidth(Face::Regular, 1, todo);
+    put(page, Face::Regular, std::min(13.0, fit), m.areaLeft, top + 60, todo);
+  }
   const std::string settings = teacherSettings(content);
   if (!settings.empty()) put(page, Face::Regular, 9, m.areaLeft, top + 76, settings);
   const double write = top + 100;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -76,9 +77,9 @@ std::vector<std::string> problemWords(const ProblemContent& p, std::size_t index
       }
       break;
     case ProblemLayout::Fraction:
-      words.insert(words.end(),
-                   {signed_(p.first.text, l), p.first.denominator, operatorWord(p.op, l),
-                    signed_(p.second.text, l), p.second.denominator, "="});
+      words.insert(words.end(), {signed_(p.first.text, l), signed_(p.first.denominator, l),
+                                 operatorWord(p.op, l), signed_(p.second.text, l),
+                                 signed_(p.second.denominator, l), "="});
       break;
   }
   return words;
@@ -91,7 +92,7 @@ std::vector<std::string> answerWords(const ProblemContent& p, std::size_t index,
   std::vector<std::string> words{std::to_string(index + 1) + ".",
                                  signed_(division ? ungrouped(p.answer.text) : p.answer.text, l)};
   if (p.layout == ProblemLayout::Fraction && p.answer.denominator != "1") {
-    words.push_back(p.answer.denominator);
+    words.push_back(signed_(p.answer.denominator, l));
   }
   if (!p.remainder.empty() && p.remainder != "0") {
     words.insert(words.end(), {tr(l, "R"), p.remainder});
@@ -213,6 +214,57 @@ int workLines(const ProblemContent& p) {
 }
 
 }  // namespace
+
+std::vector<CatalogueText> catalogueTexts() {
+  std::istringstream in(readFile(TABULON_POT));
+  std::vector<CatalogueText> texts;
+  const auto quoted = [](const std::string& line, const std::string& key) {
+    return line.substr(key.size(), line.size() - key.size() - 1);
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("msgid \"", 0) == 0 && line != "msgid \"\"") {
+      texts.push_back({quoted(line, "msgid \""), ""});
+    } else if (line.rfind("msgid_plural \"", 0) == 0 && !texts.empty()) {
+      texts.back().plural = quoted(line, "msgid_plural \"");
+    }
+  }
+  return texts;
+}
+
+std::string translated(Language language, const CatalogueText& text, unsigned long count) {
+  return text.plural.empty() ? tr(language, text.singular.c_str())
+                             : trn(language, text.singular.c_str(), text.plural.c_str(), count);
+}
+
+std::vector<std::string> englishOnlyWords(Language language) {
+  const auto plainWords = [](const std::string& text) {
+    std::vector<std::string> words;
+    for (std::string word : wordsOf(text)) {
+      std::erase_if(word, [](char c) { return std::strchr(".,:;", c) != nullptr; });
+      if (!word.empty() && word.front() != '{') words.push_back(word);
+    }
+    return words;
+  };
+  std::vector<std::string> ownWords;
+  const std::vector<CatalogueText> texts = catalogueTexts();
+  for (const CatalogueText& text : texts) {
+    for (unsigned long count : {0ul, 1ul, 2ul}) {
+      for (const std::string& word : plainWords(translated(language, text, count))) {
+        ownWords.push_back(word);
+      }
+    }
+  }
+  std::vector<std::string> english;
+  for (const CatalogueText& text : texts) {
+    for (const std::string& word : plainWords(text.singular + " " + text.plural)) {
+      if (std::find(ownWords.begin(), ownWords.end(), word) == ownWords.end() &&
+          std::find(english.begin(), english.end(), word) == english.end()) {
+        english.push_back(word);
+      }
+    }
+  }
+  return english;
+}
 
 std::vector<std::string> rawPdfWords(const std::string& pdf) {
   return rawWords(pdf);

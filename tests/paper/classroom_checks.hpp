@@ -42,6 +42,19 @@ void expectNoColumnLeftEmpty(const ClassroomBook& book);
 void expectReadsBackProblemByProblem(const SheetContent& content, const std::string& pdf,
                                      Language language = Language::English);
 
+// Every text in the catalogues' template (po/tabulon.pot), in English; a plural's two forms.
+struct CatalogueText {
+  std::string singular;
+  std::string plural;  // empty for a text without plural forms
+};
+std::vector<CatalogueText> catalogueTexts();
+// A text in the language, for a count where it has plural forms.
+std::string translated(Language language, const CatalogueText& text, unsigned long count);
+
+// Words of the English texts that no text of the language's catalogue uses: none of them may
+// be left on a page in that language. Placeholders and punctuation are left out.
+std::vector<std::string> englishOnlyWords(Language language);
+
 // Every word pdftotext reads from the PDF: what a reader can copy.
 std::vector<std::string> rawPdfWords(const std::string& pdf);
 
