@@ -116,7 +116,10 @@ void putCentred(ClassroomPage& page, double size, double centre, double y,
   putNumber(page, size, centre - numberWidth(size, number) / 2, y, number);
 }
 
+// The raised dot of German multiplication is a small period in the font: bold, and set as
+// large as × is, it stands out as a sign.
 Face operatorFace(ProblemOperator op) {
+  if (op == ProblemOperator::Times && lang() == Language::German) return Face::Bold;
   return op == ProblemOperator::Minus ? Face::Symbol : Face::Regular;
 }
 
@@ -142,7 +145,7 @@ constexpr double kBigOperator = 1.25;
 
 double operatorSize(ProblemOperator op, double size) {
   const std::string text = operatorText(op);
-  return text == "\u00D7" || text == "\u00F7" ? kBigOperator * size : size;
+  return text == "\u00D7" || text == "\u00F7" || text == "\u00B7" ? kBigOperator * size : size;
 }
 
 double operatorWidth(ProblemOperator op, double size) {
