@@ -215,8 +215,8 @@ int workLines(const ProblemContent& p) {
 
 }  // namespace
 
-std::vector<CatalogueText> catalogueTexts() {
-  std::istringstream in(readFile(TABULON_POT));
+std::vector<CatalogueText> textsOfTemplate(const std::filesystem::path& pot) {
+  std::istringstream in(readFile(pot));
   std::vector<CatalogueText> texts;
   const auto quoted = [](const std::string& line, const std::string& key) {
     return line.substr(key.size(), line.size() - key.size() - 1);
@@ -229,6 +229,19 @@ std::vector<CatalogueText> catalogueTexts() {
     }
   }
   return texts;
+}
+
+std::vector<CatalogueText> catalogueTexts() {
+  return textsOfTemplate(std::filesystem::path(TABULON_PO_DIR) / "tabulon.pot");
+}
+
+std::vector<CatalogueText> textsInTheCode() {
+  ScratchFolder scratch;
+  const auto pot = scratch.path() / "now.pot";
+  const std::string command = "'" + std::string(TABULON_PO_DIR) + "/update-pot' --extract-to '" +
+                              pot.string() + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  return textsOfTemplate(pot);
 }
 
 std::string translated(Language language, const CatalogueText& text, unsigned long count) {

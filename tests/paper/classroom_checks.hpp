@@ -48,6 +48,9 @@ struct CatalogueText {
   std::string plural;  // empty for a text without plural forms
 };
 std::vector<CatalogueText> catalogueTexts();
+// The texts the code marks for translation now, extracted afresh (po/update-pot); empty when
+// xgettext cannot run.
+std::vector<CatalogueText> textsInTheCode();
 // A text in the language, for a count where it has plural forms.
 std::string translated(Language language, const CatalogueText& text, unsigned long count);
 

@@ -108,6 +108,20 @@ TEST(ClassroomLanguage, EveryCatalogueTranslatesEveryTextAndKeepsItsPlaceholders
   EXPECT_TRUE(catalogueFile(Language::English).empty());  // English is the code's own
 }
 
+// A text added to the code without extracting the template again would be left in English
+// in every other language, unseen by the test above.
+TEST(ClassroomLanguage, TheTemplateHoldsEveryTextTheCodeMarks) {
+  const std::vector<testing::CatalogueText> now = testing::textsInTheCode();
+  if (now.empty()) GTEST_SKIP() << "xgettext did not run";
+  const auto keys = [](const std::vector<testing::CatalogueText>& texts) {
+    std::set<std::string> found;
+    for (const testing::CatalogueText& text : texts)
+      found.insert(text.singular + "|" + text.plural);
+    return found;
+  };
+  EXPECT_EQ(keys(now), keys(testing::catalogueTexts())) << "run: cmake --build ... --target pot";
+}
+
 TEST(ClassroomLanguage, PluralsAndPlaceholdersFollowTheLanguage) {
   const char* one = "{0}, {1} problem";
   const char* many = "{0}, {1} problems";
