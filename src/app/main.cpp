@@ -165,9 +165,10 @@ int startServer(const Options& options, int argc, char** argv) {
 int main(int argc, char** argv) {
   holdClosedStandardDescriptors();
   installSignalPolicy();
-  const ParsedCommandLine parsed =
-      parseCommandLine(argc, argv, std::getenv("TABULON_PRINTER"),
-                       {std::getenv("TABULON_KEYS"), std::getenv("TABULON_STYLE")});
+  const ParsedCommandLine parsed = parseCommandLine(
+      argc, argv, std::getenv("TABULON_PRINTER"),
+      {std::getenv("TABULON_KEYS"), std::getenv("TABULON_STYLE"),
+       languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))});
   if (!parsed.options) {
     std::fputs(parsed.output.c_str(), stdout);
     if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());

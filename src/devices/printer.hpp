@@ -40,6 +40,7 @@ struct SheetArrangement {
   bool duplex = false;
   PageStyle style = PageStyle::Printer;
   bool large = false;
+  std::string language = "en";  // the classroom page's: en, de, fr or es
 };
 
 // Where the printer bytes go: a file, a print queue, a test's memory. A port reports a

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <span>
 
+#include "lang/catalogue.hpp"
+#include "lang/number_style.hpp"
 #include "paper/win_ansi.hpp"
 
 namespace tabulon {
@@ -56,6 +58,18 @@ const std::string kMinusSign = "\u2212";
 
 // ---- Texts and numbers ----
 
+// The language of the book being laid out on this thread (the web server lays out several
+// books at once), set for the whole of layOutClassroom: its words, numbers and layouts.
+thread_local Language tLanguage = Language::English;
+
+Language lang() {
+  return tLanguage;
+}
+
+std::string styled(const std::string& number) {
+  return styledNumber(lang(), number);
+}
+
 void put(ClassroomPage& page, Face face, double size, double x, double y, std::string text) {
   page.texts.push_back({face, size, x, y, std::move(text)});
 }
@@ -76,18 +90,19 @@ bool negative(const std::string& number) {
 
 double numberWidth(double size, const std::string& number) {
   if (negative(number)) {
-    return kSymbolMinusWidth * size + textWidth(Face::Regular, size, number.substr(1));
+    return kSymbolMinusWidth * size + textWidth(Face::Regular, size, styled(number.substr(1)));
   }
-  return textWidth(Face::Regular, size, number);
+  return textWidth(Face::Regular, size, styled(number));
 }
 
-// A number from its left edge; a negative one gets a true minus sign against its digits.
+// A number from its left edge, in the language's style; a negative one gets a true minus
+// sign against its digits.
 void putNumber(ClassroomPage& page, double size, double x, double y, const std::string& number) {
   if (negative(number)) {
     put(page, Face::Symbol, size, x, y, kMinusSign);
-    put(page, Face::Regular, size, x + kSymbolMinusWidth * size, y, number.substr(1));
+    put(page, Face::Regular, size, x + kSymbolMinusWidth * size, y, styled(number.substr(1)));
   } else {
-    put(page, Face::Regular, size, x, y, number);
+    put(page, Face::Regular, size, x, y, styled(number));
   }
 }
 
@@ -101,7 +116,10 @@ void putCentred(ClassroomPage& page, double size, double centre, double y,
   putNumber(page, size, centre - numberWidth(size, number) / 2, y, number);
 }
 
+// The raised dot of German multiplication is a small period in the font: bold, and set as
+// large as × is, it stands out as a sign.
 Face operatorFace(ProblemOperator op) {
+  if (op == ProblemOperator::Times && lang() == Language::German) return Face::Bold;
   return op == ProblemOperator::Minus ? Face::Symbol : Face::Regular;
 }
 
@@ -112,9 +130,11 @@ std::string operatorText(ProblemOperator op) {
     case ProblemOperator::Minus:
       return kMinusSign;
     case ProblemOperator::Times:
-      return "\u00D7";
+      // German pupils multiply with a raised dot.
+      return lang() == Language::German ? "\u00B7" : "\u00D7";
     case ProblemOperator::Divide:
-      return "\u00F7";
+      // Outside the English-speaking countries a colon divides.
+      return lang() == Language::English ? "\u00F7" : ":";
   }
   return "+";
 }
@@ -124,7 +144,8 @@ std::string operatorText(ProblemOperator op) {
 constexpr double kBigOperator = 1.25;
 
 double operatorSize(ProblemOperator op, double size) {
-  return op == ProblemOperator::Times || op == ProblemOperator::Divide ? kBigOperator * size : size;
+  const std::string text = operatorText(op);
+  return text == "\u00D7" || text == "\u00F7" || text == "\u00B7" ? kBigOperator * size : size;
 }
 
 double operatorWidth(ProblemOperator op, double size) {
@@ -145,13 +166,16 @@ int digitCount(const std::string& number) {
 // The width of a number from its decimal point on, so sums line up on their points.
 double tailWidth(double size, const std::string& number) {
   const auto point = number.find('.');
-  return point == std::string::npos ? 0 : textWidth(Face::Regular, size, number.substr(point));
+  return point == std::string::npos ? 0
+                                    : textWidth(Face::Regular, size, styled(number.substr(point)));
 }
 
 // "R 1298": a remainder as pupils write it after their quotient, in plain digits as the
 // quotient is; an exact quotient has none.
 std::string remainderText(const std::string& remainder) {
-  return remainder.empty() || remainder == "0" ? std::string() : "R " + remainder;
+  // TRANSLATORS: the word before a division's remainder in the answer key, "334 R 7", as
+  // pupils write it: Rest, reste, resto.
+  return remainder.empty() || remainder == "0" ? std::string() : tr(lang(), "R") + " " + remainder;
 }
 
 // Pupils write the quotient digit over digit above the dividend: no separators under the bar.
@@ -322,19 +346,47 @@ void drawStacked(ClassroomPage& page, const Measures& m, const Stacked& s, const
   line(page, x + s.ruleLeft, second + 0.45 * n, x + s.ruleRight, second + 0.45 * n, kRuleWidth);
 }
 
-// ---- Long division: the divisor, a bracket joined to the bar, the dividend under it ----
+// ---- Long division, as each country's pupils write it ----
 
+enum class DivisionStyle {
+  Bracket,  // 12 ) 4015, the quotient over the bar (en)
+  Row,      // 4015 : 12 = , the quotient after "=" and the working under the dividend (de)
+  Potence,  // 4015 | 12 behind a corner, the quotient under the divisor (fr, es)
+};
+
+DivisionStyle divisionStyle() {
+  switch (lang()) {
+    case Language::German:
+      return DivisionStyle::Row;
+    case Language::French:
+    case Language::Spanish:
+      return DivisionStyle::Potence;
+    case Language::English:
+      break;
+  }
+  return DivisionStyle::Bracket;
+}
+
+// The bracket: the divisor, a bracket joined to the bar, the dividend under it.
+
+// Every measure is from the cell's left edge.
 struct Division {
-  double divisorRight = 0;  // from the cell's left edge
+  DivisionStyle style = DivisionStyle::Bracket;
+  double divisorRight = 0;  // bracket
   double bracket = 0;
   double dividendLeft = 0;
-  double barRight = 0;
+  double barRight = 0;       // where the bar (the row's answer line) ends
+  double dividendRight = 0;  // row, potence
+  double colonLeft = 0;      // row
+  double divisorLeft = 0;    // row, potence
+  double space = 0;          // row: between the numbers and the signs
+  double corner = 0;         // potence: the upright between dividend and divisor
 };
 
 constexpr double kBracketBulge = 0.28;  // of the numeral size
 constexpr double kDivisionBar = 1.25;   // the quotient is written above it
 
-Cell divisionCell(Problems problems, const Measures& m, Division& d) {
+Cell bracketCell(Problems problems, const Measures& m, Division& d) {
   const double n = m.numeral;
   double divisor = 0, room = 0;
   for (const ProblemContent& p : problems) {
@@ -357,8 +409,8 @@ Cell divisionCell(Problems problems, const Measures& m, Division& d) {
   return {d.barRight, kDivisionBar * n - kRuleWidth / 2, (kDivisionBar + 1.5) * n + kRuleWidth / 2};
 }
 
-void drawDivision(ClassroomPage& page, const Measures& m, const Division& d,
-                  const ProblemContent& p, std::size_t index, double x, double y) {
+void drawBracket(ClassroomPage& page, const Measures& m, const Division& d, const ProblemContent& p,
+                 std::size_t index, double x, double y) {
   const double n = m.numeral;
   const double bar = y + kDivisionBar * n;
   const double dividend = bar + 1.2 * n;
@@ -378,6 +430,126 @@ void drawDivision(ClassroomPage& page, const Measures& m, const Division& d,
     const auto [x2, y2] = at(k + 1);
     line(page, x1, y1, x2, y2, kRuleWidth);
   }
+}
+
+// A negative divisor after ":" is bracketed, as after any operator: −4015 : (−12) =.
+double divisorWidth(double n, const std::string& divisor) {
+  return numberWidth(n, divisor) + (negative(divisor) ? 2 * bracketWidth(n) : 0);
+}
+
+void putDivisor(ClassroomPage& page, double n, double left, double y, const std::string& divisor) {
+  if (!negative(divisor)) {
+    putNumber(page, n, left, y, divisor);
+    return;
+  }
+  put(page, Face::Regular, n, left, y, "(");
+  putNumber(page, n, left + bracketWidth(n), y, divisor);
+  put(page, Face::Regular, n, left + bracketWidth(n) + numberWidth(n, divisor), y, ")");
+}
+
+// What a pupil writes as the answer, at handwriting size: the quotient and, in a row, its
+// remainder after it.
+double writtenAnswerWidth(const ProblemContent& p, bool withRemainder) {
+  const double written = textWidth(Face::Regular, kWrittenDigits, styled(ungrouped(p.answer.text)));
+  const std::string remainder = withRemainder ? remainderText(p.remainder) : std::string();
+  return written +
+         (remainder.empty() ? 0 : textWidth(Face::Regular, kWrittenDigits, " " + remainder));
+}
+
+// The row: "4015 : 12 =" on one line, the dividends of a page right-aligned so the colons line
+// up, "=" right after its divisor as pupils write it, a line after it to write the quotient and
+// remainder on, and the working written under the dividend.
+constexpr double kRowBaseline = 0.95;  // of the numeral size, from the cell's top
+
+Cell rowCell(Problems problems, const Measures& m, Division& d) {
+  const double n = m.numeral;
+  double dividend = 0, divisor = 0, answer = 0;
+  for (const ProblemContent& p : problems) {
+    dividend = std::max(dividend, numberWidth(n, ungrouped(p.first.text)));
+    divisor = std::max(divisor, divisorWidth(n, p.second.text));
+    answer = std::max(answer, writtenAnswerWidth(p, true));
+  }
+  d.space = 0.3 * n;
+  d.dividendRight = m.labelWidth + dividend;
+  d.colonLeft = d.dividendRight + d.space;
+  d.divisorLeft = d.colonLeft + textWidth(Face::Regular, n, ":") + d.space;
+  d.barRight = d.divisorLeft + divisor + d.space + textWidth(Face::Regular, n, "=") + d.space +
+               answer + d.space;
+  return {d.barRight, (kRowBaseline - kAscent) * n, (kRowBaseline + kDescent) * n};
+}
+
+void drawRow(ClassroomPage& page, const Measures& m, const Division& d, const ProblemContent& p,
+             std::size_t index, double x, double y) {
+  const double n = m.numeral;
+  const double baseline = y + kRowBaseline * n;
+  put(page, Face::Bold, m.labelSize, x, baseline, label(index));
+  putNumberRight(page, n, x + d.dividendRight, baseline, ungrouped(p.first.text));
+  put(page, Face::Regular, n, x + d.colonLeft, baseline, ":");
+  putDivisor(page, n, x + d.divisorLeft, baseline, p.second.text);
+  const double equals = x + d.divisorLeft + divisorWidth(n, p.second.text) + d.space;
+  put(page, Face::Regular, n, equals, baseline, "=");
+  const double answer = equals + textWidth(Face::Regular, n, "=") + d.space;
+  line(page, answer, baseline + 0.2 * n, x + d.barRight, baseline + 0.2 * n, kHairline);
+}
+
+// The potence: the dividend, then an upright, the divisor right of it over a bar, and the
+// corner under the bar where the quotient is written; the working goes under the dividend,
+// left of the upright, and the remainder is its last line.
+constexpr double kPotenceBaseline = 1.0;  // of the numeral size, from the cell's top
+constexpr double kPotenceTop = 0.15;      // where the upright starts
+constexpr double kQuotientRoom = 1.45;    // under the bar, for the quotient's line
+
+Cell potenceCell(Problems problems, const Measures& m, Division& d) {
+  const double n = m.numeral;
+  double dividend = 0, corner = 0;
+  for (const ProblemContent& p : problems) {
+    dividend = std::max(dividend, numberWidth(n, ungrouped(p.first.text)));
+    corner = std::max({corner, numberWidth(n, p.second.text), writtenAnswerWidth(p, false)});
+  }
+  d.dividendRight = m.labelWidth + dividend;
+  d.corner = d.dividendRight + 0.45 * n;
+  d.divisorLeft = d.corner + 0.4 * n;
+  d.barRight = d.divisorLeft + corner + 0.5 * n;
+  const double bar = (kPotenceBaseline + 0.35) * n;
+  return {d.barRight, kPotenceTop * n - kRuleWidth / 2, bar + kQuotientRoom * n + kRuleWidth / 2};
+}
+
+void drawPotence(ClassroomPage& page, const Measures& m, const Division& d, const ProblemContent& p,
+                 std::size_t index, double x, double y) {
+  const double n = m.numeral;
+  const double baseline = y + kPotenceBaseline * n;
+  const double bar = baseline + 0.35 * n;
+  put(page, Face::Bold, m.labelSize, x, baseline, label(index));
+  putNumberRight(page, n, x + d.dividendRight, baseline, ungrouped(p.first.text));
+  putNumber(page, n, x + d.divisorLeft, baseline, p.second.text);
+  line(page, x + d.corner, y + kPotenceTop * n, x + d.corner, bar + kQuotientRoom * n, kRuleWidth);
+  line(page, x + d.corner, bar, x + d.barRight, bar, kRuleWidth);
+}
+
+Cell divisionCell(Problems problems, const Measures& m, Division& d) {
+  d.style = divisionStyle();
+  switch (d.style) {
+    case DivisionStyle::Row:
+      return rowCell(problems, m, d);
+    case DivisionStyle::Potence:
+      return potenceCell(problems, m, d);
+    case DivisionStyle::Bracket:
+      break;
+  }
+  return bracketCell(problems, m, d);
+}
+
+void drawDivision(ClassroomPage& page, const Measures& m, const Division& d,
+                  const ProblemContent& p, std::size_t index, double x, double y) {
+  switch (d.style) {
+    case DivisionStyle::Row:
+      return drawRow(page, m, d, p, index, x, y);
+    case DivisionStyle::Potence:
+      return drawPotence(page, m, d, p, index, x, y);
+    case DivisionStyle::Bracket:
+      break;
+  }
+  drawBracket(page, m, d, p, index, x, y);
 }
 
 // ---- Fractions: drawn bars, the operator between, "=" and room to write ----
@@ -430,11 +602,36 @@ void drawFraction(ClassroomPage& page, const Measures& m, const Fractions& f,
 // ---- Headers ----
 
 std::string sheetLabel(const SheetContent& content) {
-  return "Sheet " + content.sheetNumber;
+  return filled(tr(lang(), "Sheet {0}"), {content.sheetNumber});
 }
 
 std::string pageOf(int page, int pages) {
-  return "page " + std::to_string(page) + " of " + std::to_string(pages);
+  // TRANSLATORS: in a worksheet's header when it takes several pages.
+  return filled(tr(lang(), "page {0} of {1}"), {std::to_string(page), std::to_string(pages)});
+}
+
+// Every title a family gives its sheets, so that each is in the catalogue.
+[[maybe_unused]] constexpr const char* kTitles[] = {
+    N_("Addition of whole numbers"),
+    N_("Subtraction of whole numbers"),
+    N_("Multiplication of whole numbers"),
+    N_("Division of whole numbers"),
+    N_("Addition of integers"),
+    N_("Subtraction of integers"),
+    N_("Multiplication of integers"),
+    N_("Division of integers"),
+    N_("Addition of decimals"),
+    N_("Subtraction of decimals"),
+    N_("Multiplication of decimals"),
+    N_("Division of decimals"),
+    N_("Addition of fractions"),
+    N_("Subtraction of fractions"),
+    N_("Multiplication of fractions"),
+    N_("Division of fractions"),
+};
+
+std::string titleOf(const SheetContent& content) {
+  return tr(lang(), content.title.c_str());
 }
 
 // What the pupil is asked to do, under the title: the kind of number shows in the problems
@@ -452,90 +649,113 @@ std::string instructions(const SheetContent& content) {
   const bool signs = any([](const ProblemContent& p) {
     return negative(p.first.text) || negative(p.second.text) || negative(p.answer.text);
   });
+  const Language l = lang();
   switch (first.layout) {
     case ProblemLayout::Fraction:
-      return "Write each answer in lowest terms.";
+      return tr(l, "Write each answer in lowest terms.");
     case ProblemLayout::LongDivision: {
       if (!points) {
-        return signs ? "Write the remainder after R. A remainder is never negative."
-                     : "Write the remainder after R.";
+        // TRANSLATORS: how to write a remainder in the division layout of your country (the
+        // row "4015 : 12 = 334 R 7", or the corner where the remainder is the last line of the
+        // working); the answer key writes it after the word given for "R".
+        const std::string remainder = tr(l, "Write the remainder after R.");
+        return signs ? remainder + " " + tr(l, "A remainder is never negative.") : remainder;
       }
       std::size_t places = 0;
       for (const ProblemContent& p : content.problems) {
         const auto point = p.answer.text.find('.');
         if (point != std::string::npos) places = std::max(places, p.answer.text.size() - point - 1);
       }
-      return places == 0 ? "Give each quotient as a whole number."
-                         : "Give each quotient to " + std::to_string(places) + " decimal place" +
-                               (places == 1 ? "." : "s.");
+      return places == 0 ? tr(l, "Give each quotient as a whole number.")
+                         : filled(trn(l, "Give each quotient to {0} decimal place.",
+                                      "Give each quotient to {0} decimal places.", places),
+                                  {std::to_string(places)});
     }
     case ProblemLayout::Stacked:
       break;
   }
-  const std::string mind = signs ? " Mind the signs." : "";
+  std::string todo;
   switch (first.op) {
     case ProblemOperator::Plus:
-      return (points ? "Find each sum. Keep the decimal points in a line." : "Find each sum.") +
-             mind;
-    case ProblemOperator::Minus:
-      return (points ? "Take the bottom number from the top one. Keep the decimal points in a line."
-                     : "Take the bottom number from the top one.") +
-             mind;
-    case ProblemOperator::Times:
-      return (points ? "Find each product, then count decimal places to place its point."
-                     : "Find each product.") +
-             mind;
-    case ProblemOperator::Divide:
+      todo = tr(l, "Find each sum.");
+      if (points) todo += " " + tr(l, "Keep the decimal points in a line.");
       break;
+    case ProblemOperator::Minus:
+      todo = tr(l, "Take the bottom number from the top one.");
+      if (points) todo += " " + tr(l, "Keep the decimal points in a line.");
+      break;
+    case ProblemOperator::Times:
+      todo = points ? tr(l, "Find each product, then count decimal places to place its point.")
+                    : tr(l, "Find each product.");
+      break;
+    case ProblemOperator::Divide:
+      return {};
   }
-  return {};
+  return signs ? todo + " " + tr(l, "Mind the signs.") : todo;
 }
 
 // How sure the sheet may be of its digit counts. The draw gives numbers below the power of
 // ten, so a "4-digit" number may have fewer digits: until a sheet can ask for exactly that
 // many, its settings say "up to". This is the one place where that word is chosen.
-constexpr const char* kDigitsQualifier = "up to";
-
 std::string digitsText(int digits) {
-  return std::string(kDigitsQualifier) + " " + std::to_string(digits) +
-         (digits == 1 ? " digit" : " digits");
+  return filled(
+      trn(lang(), "up to {0} digit", "up to {0} digits", static_cast<unsigned long>(digits)),
+      {std::to_string(digits)});
+}
+
+std::string capitalised(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
 }
 
 // The sheet's settings as a teacher says them: "Up to 4 digits divided by up to 2 digits
 // before the point, 2 decimal places, 99 problems". Settings in any other form are shown as
-// they are.
+// they are in English, and left out in another language, which they are not written in.
 std::string teacherSettings(const SheetContent& content) {
+  const Language l = lang();
   const std::string& text = content.settings;
   int places = -1, firstDigits = 0, secondDigits = 0, count = 0;
   int used = 0;
-  if (std::sscanf(text.c_str(), "%d decimal places, %d and %d digits, %d problems%n", &places,
-                  &firstDigits, &secondDigits, &count, &used) != 4) {
-    places = -1;
+  char denominators[32] = {}, numerators[32] = {};
+  std::string words;
+  if (std::sscanf(text.c_str(),
+                  "denominators below %31[0-9,], numerators below %31[0-9,], %d problems%n",
+                  denominators, numerators, &count, &used) == 3 &&
+      static_cast<std::size_t>(used) == text.size()) {
+    words = filled(tr(l, "denominators below {0}, numerators below {1}"),
+                   {styled(denominators), styled(numerators)});
+  } else {
     used = 0;
-    if (std::sscanf(text.c_str(), "%d and %d digits, %d problems%n", &firstDigits, &secondDigits,
-                    &count, &used) != 3) {
+    if (std::sscanf(text.c_str(), "%d decimal places, %d and %d digits, %d problems%n", &places,
+                    &firstDigits, &secondDigits, &count, &used) != 4) {
+      places = -1;
       used = 0;
+      if (std::sscanf(text.c_str(), "%d and %d digits, %d problems%n", &firstDigits, &secondDigits,
+                      &count, &used) != 3) {
+        used = 0;
+      }
+    }
+    if (used == 0 || static_cast<std::size_t>(used) != text.size()) {
+      return l == Language::English ? capitalised(text) : std::string();
+    }
+    const ProblemOperator op =
+        content.problems.empty() ? ProblemOperator::Plus : content.problems.front().op;
+    // TRANSLATORS: {0} and {1} are "up to 4 digits" and "up to 2 digits".
+    const char* joint = op == ProblemOperator::Times    ? N_("{0} times {1}")
+                        : op == ProblemOperator::Divide ? N_("{0} divided by {1}")
+                        : op == ProblemOperator::Minus  ? N_("{0} minus {1}")
+                                                        : N_("{0} plus {1}");
+    words = filled(tr(l, joint), {digitsText(firstDigits), digitsText(secondDigits)});
+    if (places >= 0) {
+      words = filled(
+          trn(l, "{0} before the point, {1} decimal place",
+              "{0} before the point, {1} decimal places", static_cast<unsigned long>(places)),
+          {words, std::to_string(places)});
     }
   }
-  if (used == 0 || static_cast<std::size_t>(used) != text.size()) {
-    if (text.empty()) return text;
-    std::string plain = text;
-    plain[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(plain[0])));
-    return plain;
-  }
-  const ProblemOperator op =
-      content.problems.empty() ? ProblemOperator::Plus : content.problems.front().op;
-  const std::string joint = op == ProblemOperator::Times    ? " times "
-                            : op == ProblemOperator::Divide ? " divided by "
-                            : op == ProblemOperator::Minus  ? " minus "
-                                                            : " plus ";
-  std::string words = digitsText(firstDigits) + joint + digitsText(secondDigits);
-  if (places >= 0) {
-    words += " before the point, " + std::to_string(places) + " decimal places";
-  }
-  words += ", " + std::to_string(count) + (count == 1 ? " problem" : " problems");
-  words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
-  return words;
+  words = filled(trn(l, "{0}, {1} problem", "{0}, {1} problems", static_cast<unsigned long>(count)),
+                 {words, std::to_string(count)});
+  return capitalised(words);
 }
 
 constexpr double kFirstHeader = 126;  // below the first page's header, from the margin
@@ -549,18 +769,25 @@ double firstHeader(ClassroomPage& page, const SheetContent& content, const Measu
     put(page, Face::Regular, 10, m.areaLeft, top + 9, content.siteText);
   putRight(page, Face::Bold, 16, m.areaRight, top + 12, sheetLabel(content));
   if (pages > 1) putRight(page, Face::Regular, 10, m.areaRight, top + 28, pageOf(1, pages));
-  put(page, Face::Bold, 20, m.areaLeft, top + 40, content.title);
+  put(page, Face::Bold, 20, m.areaLeft, top + 40, titleOf(content));
   const std::string todo = instructions(content);
-  if (!todo.empty()) put(page, Face::Regular, 13, m.areaLeft, top + 60, todo);
+  if (!todo.empty()) {
+    // A translation longer than the line is set smaller rather than past the margin.
+    const double fit = (m.areaRight - m.areaLeft) / textWidth(Face::Regular, 1, todo);
+    put(page, Face::Regular, std::min(13.0, fit), m.areaLeft, top + 60, todo);
+  }
   const std::string settings = teacherSettings(content);
   if (!settings.empty()) put(page, Face::Regular, 9, m.areaLeft, top + 76, settings);
   const double write = top + 100;
   const double split = m.areaLeft + 0.62 * (m.areaRight - m.areaLeft);
-  put(page, Face::Regular, 12, m.areaLeft, write, "Name");
-  line(page, m.areaLeft + textWidth(Face::Regular, 12, "Name") + 6, write + 3, split - 18,
-       write + 3, kHairline);
-  put(page, Face::Regular, 12, split, write, "Date");
-  line(page, split + textWidth(Face::Regular, 12, "Date") + 6, write + 3, m.areaRight, write + 3,
+  // TRANSLATORS: Name and Date, each before a line a pupil writes on.
+  const std::string name = tr(lang(), "Name");
+  const std::string date = tr(lang(), "Date");
+  put(page, Face::Regular, 12, m.areaLeft, write, name);
+  line(page, m.areaLeft + textWidth(Face::Regular, 12, name) + 6, write + 3, split - 18, write + 3,
+       kHairline);
+  put(page, Face::Regular, 12, split, write, date);
+  line(page, split + textWidth(Face::Regular, 12, date) + 6, write + 3, m.areaRight, write + 3,
        kHairline);
   line(page, m.areaLeft, top + 114, m.areaRight, top + 114, kHairline);
   return top + kFirstHeader;
@@ -754,7 +981,7 @@ void layOutProblems(ClassroomBook& book, const SheetContent& content,
     ClassroomPage page;
     const double top = number == 0
                            ? firstHeader(page, content, m, pages)
-                           : shortHeader(page, m, sheetLabel(content) + "  " + content.title,
+                           : shortHeader(page, m, sheetLabel(content) + "  " + titleOf(content),
                                          pageOf(number + 1, pages));
     const Cell& cell = plan.shape.cell;
     const std::size_t rows = (plan.count + static_cast<std::size_t>(plan.cols) - 1) /
@@ -921,9 +1148,9 @@ void layOutKey(ClassroomBook& book, const SheetContent& content, const Measures&
   std::size_t next = 0;
   for (int number = 0; number < pages; ++number) {
     ClassroomPage page;
-    put(page, Face::Bold, 18, m.areaLeft, kMarginPt + 20, "Answer key");
+    put(page, Face::Bold, 18, m.areaLeft, kMarginPt + 20, tr(lang(), "Answer key"));
     putRight(page, Face::Bold, 28, m.areaRight, kMarginPt + 24, sheetLabel(content));
-    put(page, Face::Regular, 10, m.areaLeft, kMarginPt + 40, content.title);
+    put(page, Face::Regular, 10, m.areaLeft, kMarginPt + 40, titleOf(content));
     if (pages > 1)
       putRight(page, Face::Regular, 10, m.areaRight, kMarginPt + 40, pageOf(number + 1, pages));
     line(page, m.areaLeft, kMarginPt + 48, m.areaRight, kMarginPt + 48, kHairline);
@@ -966,6 +1193,11 @@ Box boxOf(const DrawnLine& l) {
 }
 
 ClassroomBook layOutClassroom(const SheetContent& content, const ClassroomOptions& options) {
+  struct InLanguage {
+    Language before = tLanguage;
+    ~InLanguage() { tLanguage = before; }
+  } const restore;
+  tLanguage = options.language;
   const Measures m = measure(content, options);
   ClassroomBook book;
   book.width = m.width;

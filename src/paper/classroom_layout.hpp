@@ -6,6 +6,10 @@
 // Numerals are Helvetica at 18 pt (24 pt when large); a negative number's sign is a true
 // minus sign from the Symbol font, drawn against its digits ("−9,459"), and an operator
 // always stands apart from the number it works on.
+// Every word is in the language chosen, from its catalogue, and every number in its style;
+// long division is drawn as that country's pupils write it: the bracket with the quotient over
+// the dividend (en), the row "4015 : 12 =" with the working below (de), or the "potence", the
+// divisor right of the dividend behind a corner and the quotient under it (fr, es).
 // Example: layOutClassroom(content, {.paper = PaperSize::A4}) gives one A4 worksheet page
 // and one key page for a 12-problem addition sheet.
 
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "devices/sheet_content.hpp"
+#include "lang/language.hpp"
 #include "paper/paper_size.hpp"
 
 namespace tabulon {
@@ -21,6 +26,7 @@ namespace tabulon {
 struct ClassroomOptions {
   PaperSize paper = PaperSize::Letter;
   bool large = false;  // bigger numerals and fewer problems a page, for the youngest
+  Language language = Language::English;
 };
 
 // Helvetica and Helvetica-Bold in WinAnsi (with × and ÷); Symbol only for the minus sign.

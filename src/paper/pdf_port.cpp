@@ -93,7 +93,9 @@ SplitSheet splitSheet(std::string_view bytes, std::size_t keyAt, const PrintJobI
   sheet.worksheet.pageCount = std::min(laidOut.pagesBefore, laidOut.pages.size());
   sheet.key.pageCount = laidOut.pages.size() - sheet.worksheet.pageCount;
   if (classroom) {
-    ClassroomBook book = layOutClassroom(*info.content, {paper, arrangement.large});
+    ClassroomBook book = layOutClassroom(
+        *info.content, {paper, arrangement.large,
+                        languageNamed(arrangement.language).value_or(Language::English)});
     const auto split = book.pages.begin() +
                        std::min<std::ptrdiff_t>(book.worksheetPages,
                                                 static_cast<std::ptrdiff_t>(book.pages.size()));
@@ -133,7 +135,7 @@ std::string renderSheetParts(std::span<const SheetPart* const> parts, const PdfO
 PdfOptions styledPdfOptions(PdfOptions options, const SheetArrangement& arrangement) {
   if (arrangement.style != PageStyle::Classroom) return options;
   options.keywords += std::string(options.keywords.empty() ? "" : ", ") + "classroom style" +
-                      (arrangement.large ? ", large" : "");
+                      (arrangement.large ? ", large" : "") + ", language " + arrangement.language;
   return options;
 }
 

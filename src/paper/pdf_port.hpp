@@ -69,7 +69,8 @@ SplitSheet splitSheet(std::string_view bytes, std::size_t keyAt, const PrintJobI
 // printer's pages. Throws FatalError when the PDF library fails.
 std::string renderSheetParts(std::span<const SheetPart* const> parts, const PdfOptions& options);
 
-// The options of a sheet in an arrangement: the classroom style is named in the keywords.
+// The options of a sheet in an arrangement: the classroom style and its language are named in
+// the keywords ("seed 3, classroom style, large, language de").
 PdfOptions styledPdfOptions(PdfOptions options, const SheetArrangement& arrangement);
 
 class PdfPort : public PrinterPort {

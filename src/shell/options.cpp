@@ -23,6 +23,7 @@ struct SharedArguments {
   bool duplex = false;
   std::optional<std::string> style;
   bool large = false;
+  std::optional<std::string> language;
 };
 
 void addSharedOptions(CLI::App& app, SharedArguments& shared) {
@@ -49,6 +50,11 @@ void addSharedOptions(CLI::App& app, SharedArguments& shared) {
       ->type_name("printer|classroom");
   app.add_flag("--large", shared.large,
                "with --style classroom: bigger numerals, fewer problems a page");
+  app.add_option("--language", shared.language,
+                 "with --style classroom: its words, numbers, long division and paper, those of "
+                 "US English, German, French or Spanish schools (default: the locale's, from "
+                 "LC_ALL, LC_MESSAGES or LANG, else en)")
+      ->type_name("en|de|fr|es");
   app.set_version_flag("--version", std::string("tabulon ") + TABULON_VERSION +
                                         " (screens of release " + kScreensRelease + ")");
 }
@@ -58,8 +64,8 @@ void addSharedOptions(CLI::App& app, SharedArguments& shared) {
 std::string sharedOptionsText(const CLI::App& app) {
   constexpr std::size_t kColumn = 30;  // where CLI11 starts a description
   std::string text = "Options of tabulon, taken here too:\n";
-  for (const char* name :
-       {"--printer", "--paper", "--seed", "--keys", "--duplex", "--style", "--large"}) {
+  for (const char* name : {"--printer", "--paper", "--seed", "--keys", "--duplex", "--style",
+                           "--large", "--language"}) {
     const CLI::Option* option = app.get_option(name);
     std::string line = "  " + std::string(name);
     if (!option->get_type_name().empty() && option->get_expected_min() > 0) {
@@ -287,6 +293,26 @@ std::optional<std::string> checkMixedSheet(const Options& options) {
          "one operator for the whole sheet";
 }
 
+// The classroom page's language: --language, else the locale's; and, unless --paper was
+// given, the paper of that country's schools. The printer's page is US English on the paper
+// --paper says, whatever the language.
+std::optional<std::string> chooseLanguage(Options& options, const SharedArguments& shared,
+                                          Language locale) {
+  Language language = locale;
+  if (shared.language) {
+    const std::optional<Language> named = languageNamed(*shared.language);
+    if (!named) return "--language takes en, de, fr or es, not '" + *shared.language + "'";
+    if (options.arrangement.style != PageStyle::Classroom) {
+      return "--language goes with --style classroom";
+    }
+    language = *named;
+  }
+  if (options.arrangement.style != PageStyle::Classroom) return std::nullopt;
+  options.arrangement.language = std::string(languageCode(language));
+  if (!shared.paper) options.paper = usualPaper(language);
+  return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
@@ -342,6 +368,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     return refused(command, *problem);
   }
   if (auto problem = checkMixedSheet(options)) return refused(command, *problem);
+  if (auto problem =
+          chooseLanguage(options, shared, serving ? Language::English : sheetEnvironment.locale)) {
+    return refused(command, *problem);
+  }
   result.options = options;
   return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The command line, one app with a subcommand for each way of running besides the dialogue:
 //   tabulon [--printer DEST] [--paper letter|a4] [--seed N] [--keys together|last|apart]
-//           [--duplex] [--style printer|classroom] [--large] [--help] [--version]
+//           [--duplex] [--style printer|classroom] [--large] [--language en|de|fr|es]
+//           [--help] [--version]
 //   tabulon sheet KIND OPERATION [options]      (batch mode, see batch_options.hpp)
 //   tabulon serve [--listen ADDRESS:PORT] [--printer lp|lp:QUEUE] [--allow-host NAME]...
 //                 [--public-url URL]
@@ -10,7 +11,9 @@
 // 18446744073709551615; one out of that range is refused, never clamped. A refusal is one
 // line naming the command ("tabulon: ...", "tabulon sheet: ...") and exit status 2.
 // --keys defaults to last for a batch set of more than one sheet, together otherwise; a raw
-// destination refuses --keys last or apart, --duplex and --style classroom.
+// destination refuses --keys last or apart, --duplex and --style classroom. --language, like
+// --large, is the classroom page's alone; it also chooses that page's paper when --paper
+// does not (Letter for en, A4 for the others).
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "devices/printer.hpp"
+#include "lang/language.hpp"
 #include "paper/paper_size.hpp"
 #include "shell/batch.hpp"
 #include "shell/destination.hpp"
@@ -52,10 +56,12 @@ struct ParsedCommandLine {
   std::string error;   // one line for stderr
 };
 
-// TABULON_KEYS and TABULON_STYLE, when set: the values of --keys and --style not given.
+// TABULON_KEYS and TABULON_STYLE, when set: the values of --keys and --style not given;
+// the locale's language (languageOfLocale), the classroom page's without --language.
 struct SheetEnvironment {
   const char* keys = nullptr;
   const char* style = nullptr;
+  Language locale = Language::English;
 };
 
 // printerFromEnvironment is TABULON_PRINTER, when set.

@@ -104,7 +104,7 @@ done
 # printer's page is the one made without --style.
 "$program" sheet fraction divide --seed 3 --style classroom --printer pdf:classroom.pdf >lines
 grep -qF "(seed 3, classroom style): classroom.pdf" lines || fail "the line does not name the style: $(cat lines)"
-pdfinfo classroom.pdf | grep -qE '^Keywords: +seed 3, classroom style$' || fail "the keywords do not name the style"
+pdfinfo classroom.pdf | grep -qE '^Keywords: +seed 3, classroom style, language en$' || fail "the keywords do not name the style"
 [ "$(pdftotext -raw -f 1 -l 1 classroom.pdf - | grep -c '^÷$')" = 12 ] || fail "not 12 division signs"
 pdftotext -raw -f 2 -l 2 classroom.pdf - | awk '
   function gcd(a, b) { while (b) { t = b; b = a % b; a = t } return a }

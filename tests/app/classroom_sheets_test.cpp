@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "classroom_checks.hpp"
@@ -14,6 +15,7 @@
 #include "paper/classroom_pdf.hpp"
 #include "pdf_tools.hpp"
 #include "shell/batch.hpp"
+#include "shell/options.hpp"
 #include "test_doubles.hpp"
 
 namespace tabulon {
@@ -187,6 +189,102 @@ TEST(ClassroomSheets, PagesForNinetyNineProblemsNeverGrow) {
     EXPECT_LE(pages[2], row.a4) << name << ", A4";
     EXPECT_LE(pages[3], row.a4Large) << name << ", A4 large";
   }
+}
+
+// The families' real sheets in every other language: the same checks, every operand and
+// answer read back in that language's style, and not one English word on any page (the
+// words of the catalogues' English texts that the language's own texts never use).
+TEST(ClassroomSheets, EveryLanguageTypesetsTheRealSheetsInItsOwnWords) {
+  const bool poppler = testing::popplerInstalled();
+  for (const Language language : {Language::German, Language::French, Language::Spanish}) {
+    const std::vector<std::string> english = testing::englishOnlyWords(language);
+    ASSERT_FALSE(english.empty());
+    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+      for (const Operation operation : kOperations) {
+        for (const Size& size : kSizes) {
+          if (size.places == 3 && kKinds[k] != SheetKind::Decimal) continue;
+          SCOPED_TRACE(std::string(languageCode(language)) + " " + kKindNames[k] + " operation " +
+                       std::to_string(static_cast<int>(operation)) + ", " + size.name);
+          const SheetContent content = realSheet(kKinds[k], operation, size, 1017);
+          for (const bool large : {false, true}) {
+            const ClassroomBook book = layOutClassroom(content, {PaperSize::A4, large, language});
+            testing::expectInsideMarginsWithoutOverlaps(book);
+            testing::expectNumberedInOrderAndSpread(book,
+                                                    static_cast<int>(content.problems.size()));
+            testing::expectEvenRoomThatHoldsTheWork(book, content);
+            testing::expectNoColumnLeftEmpty(book);
+            if (!poppler || large) continue;
+            const std::string pdf = renderClassroomPdf(book, {.paper = PaperSize::A4});
+            testing::expectReadsBackProblemByProblem(content, pdf, language);
+            std::vector<std::string> words = testing::rawPdfWords(pdf);
+            // The school's own line is the teacher's, in whatever language it is written.
+            std::istringstream site(content.siteText);
+            for (std::string word; site >> word;) std::erase(words, word);
+            for (const std::string& word : english) {
+              EXPECT_EQ(std::count(words.begin(), words.end(), word), 0) << word;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+ParsedCommandLine parsed(std::vector<const char*> arguments, Language locale) {
+  arguments.insert(arguments.begin(), "tabulon");
+  return parseCommandLine(static_cast<int>(arguments.size()), arguments.data(), nullptr,
+                          {nullptr, nullptr, locale});
+}
+
+// --language, else the locale, names the classroom page's language, and its country's paper
+// unless --paper says otherwise; the printer's page takes neither.
+TEST(ClassroomSheets, TheLanguageComesFromTheCommandLineOrTheLocale) {
+  struct Case {
+    std::vector<const char*> arguments;
+    Language locale;
+    const char* language;
+    PaperSize paper;
+  };
+  const Case cases[] = {
+      {{"sheet", "whole", "add", "--style", "classroom"},
+       Language::English,
+       "en",
+       PaperSize::Letter},
+      {{"sheet", "whole", "add", "--style", "classroom"}, Language::French, "fr", PaperSize::A4},
+      {{"sheet", "whole", "add", "--style", "classroom", "--language", "de"},
+       Language::French,
+       "de",
+       PaperSize::A4},
+      {{"sheet", "whole", "add", "--style", "classroom", "--language", "en"},
+       Language::German,
+       "en",
+       PaperSize::Letter},
+      {{"sheet", "whole", "add", "--style", "classroom", "--language", "es", "--paper", "letter"},
+       Language::English,
+       "es",
+       PaperSize::Letter},
+      {{"--style", "classroom", "--language", "es"}, Language::English, "es", PaperSize::A4},
+      // The printer's page: US English, on the paper --paper says.
+      {{"sheet", "whole", "add"}, Language::German, "en", PaperSize::Letter},
+      {{"sheet", "whole", "add", "--paper", "a4"}, Language::English, "en", PaperSize::A4},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const char* a : c.arguments) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    const ParsedCommandLine result = parsed(c.arguments, c.locale);
+    ASSERT_TRUE(result.options.has_value()) << result.error;
+    EXPECT_EQ(result.options->arrangement.language, c.language);
+    EXPECT_EQ(result.options->paper, c.paper);
+  }
+  const ParsedCommandLine unknown = parsed(
+      {"sheet", "whole", "add", "--style", "classroom", "--language", "it"}, Language::English);
+  EXPECT_EQ(unknown.exitStatus, 2);
+  EXPECT_EQ(unknown.error, "tabulon sheet: --language takes en, de, fr or es, not 'it'");
+  const ParsedCommandLine printer =
+      parsed({"sheet", "whole", "add", "--language", "de"}, Language::English);
+  EXPECT_EQ(printer.exitStatus, 2);
+  EXPECT_EQ(printer.error, "tabulon sheet: --language goes with --style classroom");
 }
 
 }  // namespace

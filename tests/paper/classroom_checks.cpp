@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "lang/catalogue.hpp"
+#include "lang/number_style.hpp"
 #include "pdf_tools.hpp"
 
 namespace tabulon::testing {
@@ -28,8 +31,10 @@ bool negative(const std::string& number) {
   return !number.empty() && number[0] == '-';
 }
 
-std::string signed_(const std::string& number) {
-  return !number.empty() && number[0] == '-' ? "\u2212" + number.substr(1) : number;
+// A number as the page writes it in the language: its style, and a true minus sign.
+std::string signed_(const std::string& number, Language language) {
+  const std::string styled = styledNumber(language, number);
+  return !styled.empty() && styled[0] == '-' ? "\u2212" + styled.substr(1) : styled;
 }
 
 std::string ungrouped(std::string number) {
@@ -37,43 +42,61 @@ std::string ungrouped(std::string number) {
   return number;
 }
 
-std::string operatorWord(ProblemOperator op) {
+// Times is a raised dot in German; outside English a colon divides.
+std::string operatorWord(ProblemOperator op, Language language) {
+  if (op == ProblemOperator::Times && language == Language::German) return "\u00B7";
+  if (op == ProblemOperator::Divide && language != Language::English) return ":";
   static const char* const kWords[] = {"+", "\u2212", "\u00D7", "\u00F7"};
   return kWords[static_cast<int>(op)];
 }
 
 // What a reader copies from each problem, and from its line in the key.
-std::vector<std::string> problemWords(const ProblemContent& p, std::size_t index) {
+std::vector<std::string> problemWords(const ProblemContent& p, std::size_t index, Language l) {
   std::vector<std::string> words{std::to_string(index + 1) + "."};
+  // A negative number after an operator is bracketed: 5 − (−5).
+  const std::string second =
+      negative(p.second.text) ? "(" + signed_(p.second.text, l) + ")" : signed_(p.second.text, l);
+  // A dividend has no separators, as pupils write it digit over digit.
+  const std::string dividend = signed_(ungrouped(p.first.text), l);
   switch (p.layout) {
     case ProblemLayout::Stacked:
-      // A negative number after the operator is bracketed: 5 − (−5).
-      words.insert(words.end(), {signed_(p.first.text), operatorWord(p.op),
-                                 negative(p.second.text) ? "(" + signed_(p.second.text) + ")"
-                                                         : signed_(p.second.text)});
+      words.insert(words.end(), {signed_(p.first.text, l), operatorWord(p.op, l), second});
       break;
     case ProblemLayout::LongDivision:
-      // Under the bracket the dividend has no separators, as pupils write digit over digit.
-      words.insert(words.end(), {signed_(p.second.text), signed_(ungrouped(p.first.text))});
+      switch (l) {
+        case Language::English:  // 12 ) 4015
+          words.insert(words.end(), {signed_(p.second.text, l), dividend});
+          break;
+        case Language::German:  // 4015 : 12 =
+          words.insert(words.end(), {dividend, ":", second, "="});
+          break;
+        case Language::French:
+        case Language::Spanish:  // 4015 | 12
+          words.insert(words.end(), {dividend, signed_(p.second.text, l)});
+          break;
+      }
       break;
     case ProblemLayout::Fraction:
-      words.insert(words.end(), {signed_(p.first.text), p.first.denominator, operatorWord(p.op),
-                                 signed_(p.second.text), p.second.denominator, "="});
+      words.insert(words.end(), {signed_(p.first.text, l), signed_(p.first.denominator, l),
+                                 operatorWord(p.op, l), signed_(p.second.text, l),
+                                 signed_(p.second.denominator, l), "="});
       break;
   }
   return words;
 }
 
-std::vector<std::string> answerWords(const ProblemContent& p, std::size_t index) {
+std::vector<std::string> answerWords(const ProblemContent& p, std::size_t index, Language l) {
   // As pupils write them: a quotient and its remainder both in plain digits, no "R 0", and a
   // whole-number fraction as the whole number.
   const bool division = p.layout == ProblemLayout::LongDivision;
   std::vector<std::string> words{std::to_string(index + 1) + ".",
-                                 signed_(division ? ungrouped(p.answer.text) : p.answer.text)};
+                                 signed_(division ? ungrouped(p.answer.text) : p.answer.text, l)};
   if (p.layout == ProblemLayout::Fraction && p.answer.denominator != "1") {
-    words.push_back(p.answer.denominator);
+    words.push_back(signed_(p.answer.denominator, l));
   }
-  if (!p.remainder.empty() && p.remainder != "0") words.insert(words.end(), {"R", p.remainder});
+  if (!p.remainder.empty() && p.remainder != "0") {
+    words.insert(words.end(), {tr(l, "R"), p.remainder});
+  }
   return words;
 }
 
@@ -94,11 +117,27 @@ std::vector<std::string> rawWords(const std::string& pdf) {
   return wordsOf(readFile(out));
 }
 
+// A French number's no-break space reads back as a space, so "1 234" is two words of text.
+std::vector<std::string> asRead(const std::vector<std::string>& group) {
+  std::vector<std::string> words;
+  for (const std::string& word : group) {
+    std::size_t from = 0;
+    for (auto space = word.find("\u00A0"); space != std::string::npos;
+         space = word.find("\u00A0", from)) {
+      words.push_back(word.substr(from, space - from));
+      from = space + 2;
+    }
+    words.push_back(word.substr(from));
+  }
+  return words;
+}
+
 // Each expected group must follow its problem number directly, and the numbers come in order.
 void expectGroupsInOrder(const std::vector<std::string>& words,
-                         const std::vector<std::vector<std::string>>& groups) {
+                         const std::vector<std::vector<std::string>>& expected) {
   auto at = words.begin();
-  for (const auto& group : groups) {
+  for (const auto& written : expected) {
+    const std::vector<std::string> group = asRead(written);
     at = std::find(at, words.end(), group.front());
     ASSERT_NE(at, words.end()) << "no " << group.front();
     ASSERT_LE(group.size(), static_cast<std::size_t>(words.end() - at));
@@ -175,6 +214,74 @@ int workLines(const ProblemContent& p) {
 }
 
 }  // namespace
+
+std::vector<CatalogueText> textsOfTemplate(const std::filesystem::path& pot) {
+  std::istringstream in(readFile(pot));
+  std::vector<CatalogueText> texts;
+  const auto quoted = [](const std::string& line, const std::string& key) {
+    return line.substr(key.size(), line.size() - key.size() - 1);
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("msgid \"", 0) == 0 && line != "msgid \"\"") {
+      texts.push_back({quoted(line, "msgid \""), ""});
+    } else if (line.rfind("msgid_plural \"", 0) == 0 && !texts.empty()) {
+      texts.back().plural = quoted(line, "msgid_plural \"");
+    }
+  }
+  return texts;
+}
+
+std::vector<CatalogueText> catalogueTexts() {
+  return textsOfTemplate(std::filesystem::path(TABULON_PO_DIR) / "tabulon.pot");
+}
+
+std::vector<CatalogueText> textsInTheCode() {
+  ScratchFolder scratch;
+  const auto pot = scratch.path() / "now.pot";
+  const std::string command = "'" + std::string(TABULON_PO_DIR) + "/update-pot' --extract-to '" +
+                              pot.string() + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  return textsOfTemplate(pot);
+}
+
+std::string translated(Language language, const CatalogueText& text, unsigned long count) {
+  return text.plural.empty() ? tr(language, text.singular.c_str())
+                             : trn(language, text.singular.c_str(), text.plural.c_str(), count);
+}
+
+std::vector<std::string> englishOnlyWords(Language language) {
+  const auto plainWords = [](const std::string& text) {
+    std::vector<std::string> words;
+    for (std::string word : wordsOf(text)) {
+      std::erase_if(word, [](char c) { return std::strchr(".,:;", c) != nullptr; });
+      if (!word.empty() && word.front() != '{') words.push_back(word);
+    }
+    return words;
+  };
+  std::vector<std::string> ownWords;
+  const std::vector<CatalogueText> texts = catalogueTexts();
+  for (const CatalogueText& text : texts) {
+    for (unsigned long count : {0ul, 1ul, 2ul}) {
+      for (const std::string& word : plainWords(translated(language, text, count))) {
+        ownWords.push_back(word);
+      }
+    }
+  }
+  std::vector<std::string> english;
+  for (const CatalogueText& text : texts) {
+    for (const std::string& word : plainWords(text.singular + " " + text.plural)) {
+      if (std::find(ownWords.begin(), ownWords.end(), word) == ownWords.end() &&
+          std::find(english.begin(), english.end(), word) == english.end()) {
+        english.push_back(word);
+      }
+    }
+  }
+  return english;
+}
+
+std::vector<std::string> rawPdfWords(const std::string& pdf) {
+  return rawWords(pdf);
+}
 
 void expectEvenRoomThatHoldsTheWork(const ClassroomBook& book, const SheetContent& content) {
   constexpr double kLine = 16;
@@ -277,14 +384,15 @@ void expectNumberedInOrderAndSpread(const ClassroomBook& book, int count) {
   }
 }
 
-void expectReadsBackProblemByProblem(const SheetContent& content, const std::string& pdf) {
+void expectReadsBackProblemByProblem(const SheetContent& content, const std::string& pdf,
+                                     Language language) {
   std::vector<std::vector<std::string>> problems, answers;
   for (std::size_t k = 0; k < content.problems.size(); ++k) {
-    problems.push_back(problemWords(content.problems[k], k));
-    answers.push_back(answerWords(content.problems[k], k));
+    problems.push_back(problemWords(content.problems[k], k, language));
+    answers.push_back(answerWords(content.problems[k], k, language));
   }
   const std::vector<std::string> words = rawWords(pdf);
-  const auto key = std::find(words.begin(), words.end(), "Answer");
+  const auto key = std::find(words.begin(), words.end(), wordsOf(tr(language, "Answer key"))[0]);
   ASSERT_NE(key, words.end());
   expectGroupsInOrder({words.begin(), key}, problems);
   expectGroupsInOrder({key, words.end()}, answers);

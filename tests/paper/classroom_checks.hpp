@@ -37,7 +37,28 @@ void expectNoColumnLeftEmpty(const ClassroomBook& book);
 
 // The classroom PDF of the content read back with pdftotext -raw: each problem's number
 // followed by its operands (and "=" for fractions), in order, then after "Answer key" each
-// number followed by its answer, denominator and "R" remainder.
-void expectReadsBackProblemByProblem(const SheetContent& content, const std::string& pdf);
+// number followed by its answer, denominator and "R" remainder; every number, sign, operator
+// and word as the language writes them, a division's in the order of its country's layout.
+void expectReadsBackProblemByProblem(const SheetContent& content, const std::string& pdf,
+                                     Language language = Language::English);
+
+// Every text in the catalogues' template (po/tabulon.pot), in English; a plural's two forms.
+struct CatalogueText {
+  std::string singular;
+  std::string plural;  // empty for a text without plural forms
+};
+std::vector<CatalogueText> catalogueTexts();
+// The texts the code marks for translation now, extracted afresh (po/update-pot); empty when
+// xgettext cannot run.
+std::vector<CatalogueText> textsInTheCode();
+// A text in the language, for a count where it has plural forms.
+std::string translated(Language language, const CatalogueText& text, unsigned long count);
+
+// Words of the English texts that no text of the language's catalogue uses: none of them may
+// be left on a page in that language. Placeholders and punctuation are left out.
+std::vector<std::string> englishOnlyWords(Language language);
+
+// Every word pdftotext reads from the PDF: what a reader can copy.
+std::vector<std::string> rawPdfWords(const std::string& pdf);
 
 }  // namespace tabulon::testing

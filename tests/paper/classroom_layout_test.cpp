@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "classroom_checks.hpp"
@@ -19,6 +21,9 @@ using testing::classroomSampleNames;
 using testing::expectInsideMarginsWithoutOverlaps;
 using testing::expectNumberedInOrderAndSpread;
 using testing::problemLabels;
+
+// How far Helvetica's digits reach above their baseline, of their size.
+constexpr double kAscentOfDigits = 0.718;
 
 struct Case {
   std::string sample;
@@ -261,6 +266,134 @@ TEST(ClassroomLayout, OperatorsMatchTheDigitsAndBracketsKeepClear) {
     }
   }
   EXPECT_GE(nearest, 0.45 * 18);
+}
+
+// Every layout in every language keeps the checks English keeps: the row and the potence are
+// as wide as their numbers, their signs and their room to write, and a Spanish number of four
+// digits is narrower than its content's text.
+TEST(ClassroomLayout, EveryLanguagePassesTheChecks) {
+  for (const Language language : {Language::German, Language::French, Language::Spanish}) {
+    for (const Case& c : everyCase()) {
+      SCOPED_TRACE(describe(c) + " " + std::string(languageCode(language)));
+      const SheetContent content = classroomSample(c.sample, c.count);
+      const ClassroomBook book = layOutClassroom(content, {c.paper, c.large, language});
+      expectInsideMarginsWithoutOverlaps(book);
+      expectNumberedInOrderAndSpread(book, c.count);
+      testing::expectEvenRoomThatHoldsTheWork(book, content);
+      testing::expectNoColumnLeftEmpty(book);
+    }
+  }
+}
+
+// The words, numbers and remainders of each language, on the sheet and in its key.
+TEST(ClassroomLayout, EachLanguageWritesItsWordsAndNumbersAsItsSchoolsDo) {
+  struct LanguageCase {
+    Language language;
+    std::vector<std::string> sheet, key;
+  };
+  const LanguageCase cases[] = {
+      {Language::English,
+       {"Sheet 417", "page 1 of {n}", "Name", "Date", "Division of decimals", "1,885", "12045",
+        "Up to 3 digits divided by up to 2 digits before the point, 1 decimal place, 40 problems"},
+       {"Answer key", "R 1770", "3.5"}},
+      {Language::German,
+       {"Blatt 417", "Seite 1 von {n}", "Name", "Datum", "Division von Dezimalzahlen", "1.885",
+        "12045", ":", "=",
+        "Bis zu 3 Stellen geteilt durch bis zu 2 Stellen vor dem Komma, 1 Nachkommastelle, 40 "
+        "Aufgaben"},
+       {"L\u00F6sungen", "Rest 1770", "3,5"}},
+      {Language::French,
+       {"Fiche 417", "page 1 sur {n}", "Nom", "Date", "Division de nombres d\u00E9cimaux",
+        "1\u00A0885", "12045",
+        "Jusqu'\u00E0 3 chiffres divis\u00E9 par jusqu'\u00E0 2 chiffres avant la virgule, 1 "
+        "chiffre apr\u00E8s la virgule, 40 calculs"},
+       {"Corrig\u00E9", "reste 1770", "3,5"}},
+      {Language::Spanish,
+       {"Ficha 417", "p\u00E1gina 1 de {n}", "Nombre", "Fecha",
+        "Divisi\u00F3n de n\u00FAmeros "
+        "decimales",
+        "1885", "12045",
+        "Hasta 3 cifras entre hasta 2 cifras en la parte entera, 1 decimal, 40 operaciones"},
+       {"Soluciones", "resto 1770", "3,5"}},
+  };
+  SheetContent content = classroomSample("whole-divide", 40);
+  content.title = "Division of decimals";
+  content.settings = "1 decimal places, 3 and 2 digits, 40 problems";
+  content.problems[0].first.text = "12,045";
+  content.problems[0].second.text = "1,885";
+  content.problems[1].answer.text = "2";
+  content.problems[1].remainder = "1770";
+  content.problems[2].answer.text = "3.5";
+  content.problems[2].remainder = "";
+  for (const LanguageCase& c : cases) {
+    SCOPED_TRACE(std::string(languageCode(c.language)));
+    const ClassroomBook book = layOutClassroom(content, {PaperSize::A4, false, c.language});
+    ASSERT_GT(book.worksheetPages, 1);
+    for (std::string text : c.sheet) {
+      if (const auto n = text.find("{n}"); n != std::string::npos) {
+        text.replace(n, 3, std::to_string(book.worksheetPages));
+      }
+      EXPECT_TRUE(hasText(book.pages.front(), text)) << text;
+    }
+    for (const std::string& text : c.key) EXPECT_TRUE(hasText(book.pages.back(), text)) << text;
+    EXPECT_EQ(book.pages.back().texts.front().text, c.key.front());
+  }
+}
+
+const PlacedText& textOf(const ClassroomPage& page, const std::string& text) {
+  const auto found = std::find_if(page.texts.begin(), page.texts.end(),
+                                  [&](const PlacedText& t) { return t.text == text; });
+  if (found == page.texts.end()) throw std::runtime_error("no text " + text);
+  return *found;
+}
+
+// The row: dividend, ":", divisor and "=" on one line in that order, and after "=" a line to
+// write the quotient and its remainder on. The potence: the divisor right of the dividend
+// behind an upright, a bar under the divisor and, under the bar, a corner as high as a line
+// of handwriting for the quotient.
+TEST(ClassroomLayout, LongDivisionIsDrawnAsEachCountryWritesIt) {
+  SheetContent content = classroomSample("whole-divide", 1);
+  content.problems[0].first.text = "4,015";
+  content.problems[0].second.text = "12";
+  content.problems[0].answer.text = "334";
+  content.problems[0].remainder = "7";
+
+  const ClassroomPage row = layOutClassroom(content, {.language = Language::German}).pages.front();
+  const PlacedText& dividend = textOf(row, "4015");
+  const PlacedText& colon = textOf(row, ":");
+  const PlacedText& divisor = textOf(row, "12");
+  const PlacedText& equals = textOf(row, "=");
+  for (const PlacedText* t : {&colon, &divisor, &equals}) EXPECT_EQ(t->y, dividend.y);
+  EXPECT_LT(boxOf(dividend).right, colon.x);
+  EXPECT_LT(boxOf(colon).right, divisor.x);
+  EXPECT_LT(boxOf(divisor).right, equals.x);
+  std::vector<DrawnLine> drawn;
+  std::copy_if(row.lines.begin(), row.lines.end(), std::back_inserter(drawn),
+               [&](const DrawnLine& l) { return l.y1 > dividend.y - 18; });
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_GT(drawn[0].x1, boxOf(equals).right);
+  EXPECT_GE(drawn[0].x2 - drawn[0].x1, textWidth(Face::Regular, 18, "334 Rest 7"));
+
+  for (const Language language : {Language::French, Language::Spanish}) {
+    SCOPED_TRACE(std::string(languageCode(language)));
+    const ClassroomPage page = layOutClassroom(content, {.language = language}).pages.front();
+    const Box number = boxOf(textOf(page, "4015"));
+    const Box by = boxOf(textOf(page, "12"));
+    EXPECT_LT(number.right, by.left);
+    const DrawnLine* upright = nullptr;
+    const DrawnLine* bar = nullptr;
+    for (const DrawnLine& l : page.lines) {
+      if (l.x1 == l.x2 && l.x1 > number.right && l.x1 < by.left) upright = &l;
+      if (l.y1 == l.y2 && l.y1 > by.bottom && l.y1 < by.bottom + 18) bar = &l;
+    }
+    ASSERT_NE(upright, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(std::min(upright->y1, upright->y2), number.top);
+    EXPECT_EQ(bar->x1, upright->x1);
+    EXPECT_GE(bar->x2, by.right);
+    // The corner holds a line of the pupil's own digits.
+    EXPECT_GE(std::max(upright->y1, upright->y2) - bar->y1, 18 * (kAscentOfDigits + 0.2));
+  }
 }
 
 }  // namespace

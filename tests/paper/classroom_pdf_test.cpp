@@ -37,6 +37,23 @@ TEST(ClassroomPdf, ReadsBackEveryOperandAndAnswerProblemByProblem) {
   }
 }
 
+// In each language every operand and answer reads back as its schools write it: "1.234,5",
+// "1 234,5" with a no-break space, "1234,5", "Rest 7", and each division in its country's order.
+TEST(ClassroomPdf, ReadsBackInEachLanguageAsItsSchoolsWriteNumbers) {
+  if (!testing::popplerInstalled()) GTEST_SKIP() << "poppler's tools are not installed";
+  for (const Language language : {Language::German, Language::French, Language::Spanish}) {
+    for (const std::string& sample : classroomSampleNames()) {
+      SCOPED_TRACE(sample + " " + std::string(languageCode(language)));
+      const SheetContent content = classroomSample(sample, 30);
+      testing::expectReadsBackProblemByProblem(
+          content,
+          renderClassroomPdf(layOutClassroom(content, {PaperSize::A4, false, language}),
+                             {.paper = PaperSize::A4}),
+          language);
+    }
+  }
+}
+
 TEST(ClassroomPdf, HeadersNameTheSheetAndThePage) {
   if (!testing::popplerInstalled()) GTEST_SKIP() << "poppler's tools are not installed";
   const SheetContent content = classroomSample("whole-multiply", 99);
@@ -104,6 +121,12 @@ TEST(ClassroomPdf, WritesSamplesWhenAskedTo) {
     // The longest sheet, for its key.
     std::ofstream(std::filesystem::path(folder) / (sample + "-letter-99.pdf"), std::ios::binary)
         << pdfOf(classroomSample(sample, 99), {});
+    for (const Language language : {Language::German, Language::French, Language::Spanish}) {
+      std::ofstream(std::filesystem::path(folder) /
+                        (sample + "-" + std::string(languageCode(language)) + ".pdf"),
+                    std::ios::binary)
+          << pdfOf(classroomSample(sample, 24), {PaperSize::A4, false, language});
+    }
   }
 }
 

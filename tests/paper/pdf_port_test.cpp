@@ -479,7 +479,7 @@ TEST_F(PdfFolderPortTest, TheClassroomStyleTypesetsTheContent) {
   }
   EXPECT_EQ(pages.size(), expected);
   EXPECT_NE(pages.front().find("\u00f7"), std::string::npos) << pages.front();
-  EXPECT_EQ(testing::pdfInfo(pdf)["Keywords"], "seed 1, classroom style");
+  EXPECT_EQ(testing::pdfInfo(pdf)["Keywords"], "seed 1, classroom style, language en");
 }
 
 // A sheet split at its key and filed again in one piece is the file it always was, to the
