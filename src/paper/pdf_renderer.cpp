@@ -5,6 +5,7 @@
 #include "paper/page_geometry.hpp"
 #include "paper/pdf_document.hpp"
 #include "paper/win_ansi.hpp"
+#include "tabulon_version.hpp"
 
 namespace tabulon {
 

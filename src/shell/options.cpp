@@ -10,6 +10,7 @@
 #include "shell/one_line.hpp"
 #include "shell/screens.hpp"
 #include "shell/seed_text.hpp"
+#include "tabulon_version.hpp"
 
 namespace tabulon {
 namespace {

@@ -19,6 +19,13 @@ finish() {
       kill -KILL "$pid" 2>/dev/null || true
     fi
   done < <(find "$root" -name pid -type f 2>/dev/null)
+  # The shells that keep each terminal open after its program ended (see start_in_terminal).
+  while read -r pid_file; do
+    pid=$(cat "$pid_file")
+    if tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -qF "sleep"; then
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+  done < <(find "$root" -name keeper -type f 2>/dev/null)
   tm kill-server 2>/dev/null || true
   # Disks a case mounted for itself (in a mount namespace of the script's own).
   awk -v root="$root/" 'index($2, root) == 1 { print $2 }' /proc/self/mounts |
@@ -102,6 +109,10 @@ start_in_terminal() {
     echo "cd '$work'"
     echo "sh -c 'echo \$\$ > \"$dir/pid\"; exec \"\$@\"' tabulon $(printf "'%s' " "$@")"
     echo "echo \$? > '$dir/status.part'; stty -a > '$dir/stty'; mv '$dir/status.part' '$dir/status'"
+    # The terminal stays open for its screen to be read; its keeper hears the hang-up again,
+    # and finish ends it by its id should the hang-up not come.
+    echo "trap - HUP INT"
+    echo "echo \$\$ > '$dir/keeper'"
     echo "exec sleep 600"
   } >"$dir/run.sh"
   tm new-session -d -s "$name" -x 80 -y 25 "sh '$dir/run.sh'"

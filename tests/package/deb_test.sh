@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build, unpacks it into a temporary root and
-# runs the program from there: its version, a batch sheet that must carry the sample site
-# line installed beside it, and the web server started as the package's service unit
-# starts it (its ExecStart, an unprivileged user, no new privileges, no environment but the
-# unit's), its page fetched and its stop on SIGTERM. The package must ask for runtime
-# libraries only.
+# Builds the Debian package from a finished build, has Debian's checker (lintian) find no
+# error in it, unpacks it into a temporary root and runs the program from there: its
+# version, a batch sheet that must carry the sample site line installed beside it, and the
+# web server started as the package's service unit starts it (its ExecStart, an
+# unprivileged user, no new privileges, no environment but the unit's), its page fetched
+# and its stop on SIGTERM. The package must ask for runtime libraries only.
 set -euo pipefail
 exec </dev/null
 build=$1
@@ -23,8 +23,14 @@ for lib in libncursesw6 libhpdf libcups2; do
   grep -q "$lib" <<<"$depends" || { echo "the package does not ask for $lib" >&2; exit 1; }
 done
 if grep -q -- '-dev' <<<"$depends"; then echo "the package asks for a -dev package" >&2; exit 1; fi
+# Debian's own checker: no error (its warnings and notes are printed for the reader).
+command -v lintian >/dev/null || { echo "lintian is not installed (tools/setup --test)" >&2; exit 1; }
+checked=0
+said=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || checked=$?
+grep -v 'running with root privileges' <<<"$said" || true
+[ "$checked" -eq 0 ] || { echo "lintian finds errors in the package" >&2; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
-[ -f "$work/root/usr/share/man/man1/tabulon.1" ] || { echo "no manual page" >&2; exit 1; }
+[ -f "$work/root/usr/share/man/man1/tabulon.1.gz" ] || { echo "no manual page" >&2; exit 1; }
 "$work/root/usr/bin/tabulon" --version | grep -q '^tabulon '
 mkdir "$work/run" && cd "$work/run"
 "$work/root/usr/bin/tabulon" sheet whole add --seed 1 --printer raw:sheet.prn >/dev/null
