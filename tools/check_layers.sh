@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails on an #include that points up the layer order of the sources:
-#   devices <- worksheet <- families <- shell <- the adapters at the edge (paper, queue,
-#   platform) <- web (the shell's sheets and their PDFs over HTTP) <- app (joins them all)
+#   devices <- worksheet <- families <- lang (the classroom page's languages) <- shell <- the
+#   adapters at the edge (paper, queue, platform) <- web (the shell's sheets and their PDFs
+#   over HTTP) <- app (joins them all)
 # A file may include its own folder and the folders below it. Folders side by side do not
 # include each other: the edge adapters, and the families (families/ itself joins them).
 #   tools/check_layers.sh [SRC]      SRC: the source folder, the project's src/ by default
@@ -12,15 +13,14 @@ cd "$src"
 
 # Known exceptions, "FILE INCLUDED" each: delete a line once the include is mended.
 exceptions='
-shell/options.hpp paper/paper_size.hpp
 '
 
 mapfile -t files < <(find . \( -name '*.cpp' -o -name '*.hpp' \) -print | sed 's|^\./||' | sort)
 [ ${#files[@]} -gt 0 ] || { echo "no sources under $src" >&2; exit 2; }
 awk -v exceptions="$exceptions" -v me="$0" '
     BEGIN {
-      split("devices 1 worksheet 2 families 3 shell 4 paper 5 queue 5 platform 5 web 6 app 7", f)
-      for (i = 1; i < 12; i += 2) floor[f[i]] = f[i + 1]
+      n = split("devices 1 worksheet 2 families 3 lang 4 shell 5 paper 6 queue 6 platform 6 web 7 app 8", f)
+      for (i = 1; i < n; i += 2) floor[f[i]] = f[i + 1]
       n = split(exceptions, lines, "\n")
       for (i = 1; i <= n; i++) if (lines[i] != "") excepted[lines[i]] = 0
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/paper_size.hpp"
 #include "devices/printer.hpp"
-#include "paper/paper_size.hpp"
 #include "platform/raw_file_port.hpp"
 #include "queue/print_queue_port.hpp"
 #include "queue/queue_target.hpp"

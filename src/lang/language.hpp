@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "paper/paper_size.hpp"
+#include "devices/paper_size.hpp"
 
 namespace tabulon {
 

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/paper_size.hpp"
 #include "devices/sheet_content.hpp"
 #include "lang/language.hpp"
-#include "paper/paper_size.hpp"
 
 namespace tabulon {
 

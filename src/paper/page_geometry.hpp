@@ -9,8 +9,8 @@
 // Example: on Letter, line 1 of a page has its baseline at 763.2 pt and column 1 starts at
 // 18 pt; a pica character at column 80 ends at 594 pt, a quarter inch from the right edge.
 
+#include "devices/paper_size.hpp"
 #include "paper/paper_model.hpp"
-#include "paper/paper_size.hpp"
 
 namespace tabulon {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "devices/paper_size.hpp"
 #include "paper/paper_model.hpp"
-#include "paper/paper_size.hpp"
 
 namespace tabulon {
 

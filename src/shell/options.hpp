@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "devices/paper_size.hpp"
 #include "devices/printer.hpp"
 #include "lang/language.hpp"
-#include "paper/paper_size.hpp"
 #include "shell/batch.hpp"
 #include "shell/destination.hpp"
 #include "shell/listen_address.hpp"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "devices/number.hpp"
-#include "families/chosen/chosen_fractions.hpp"
-#include "families/chosen/chosen_numbers.hpp"
+#include "worksheet/chosen_fractions.hpp"
+#include "worksheet/chosen_numbers.hpp"
 
 namespace tabulon {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "families/chosen/chosen_sheets.hpp"
+#include "families/decimal/decimal_chosen.hpp"
 #include "families/decimal/decimal_family.hpp"
 #include "worksheet/family_run.hpp"
 #include "worksheet/operands.hpp"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "devices/number_text.hpp"
-#include "families/chosen/chosen_sheets.hpp"
+#include "families/decimal/decimal_chosen.hpp"
 #include "families/decimal/decimal_double_rules.hpp"
 #include "families/decimal/decimal_family.hpp"
 #include "worksheet/family_run.hpp"

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "devices/number_text.hpp"
-#include "families/chosen/chosen_sheets.hpp"
 #include "families/fraction/fraction_arithmetic.hpp"
+#include "families/fraction/fraction_chosen.hpp"
 #include "families/fraction/fraction_dialogue.hpp"
 #include "worksheet/family_run.hpp"
 #include "worksheet/operands.hpp"

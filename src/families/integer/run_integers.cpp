@@ -1,7 +1,7 @@
 #include "families/integer/run_integers.hpp"
 
 #include "devices/number_text.hpp"
-#include "families/chosen/chosen_sheets.hpp"
+#include "worksheet/chosen_sheets.hpp"
 #include "worksheet/operands.hpp"
 
 namespace tabulon {

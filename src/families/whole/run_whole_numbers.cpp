@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "devices/number_text.hpp"
-#include "families/chosen/chosen_sheets.hpp"
+#include "worksheet/chosen_sheets.hpp"
 #include "worksheet/operands.hpp"
 
 namespace tabulon {

@@ -1,4 +1,4 @@
-#include "paper/paper_size.hpp"
+#include "devices/paper_size.hpp"
 
 namespace tabulon {
 

@@ -1,4 +1,4 @@
-#include "families/chosen/chosen_fractions.hpp"
+#include "worksheet/chosen_fractions.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <set>
 
 #include "devices/errors.hpp"
-#include "families/chosen/chosen_numbers.hpp"
+#include "worksheet/chosen_numbers.hpp"
 
 namespace tabulon {
 namespace {

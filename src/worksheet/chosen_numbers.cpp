@@ -1,4 +1,4 @@
-#include "families/chosen/chosen_numbers.hpp"
+#include "worksheet/chosen_numbers.hpp"
 
 #include <algorithm>
 #include <cstdlib>
