@@ -45,4 +45,23 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
+std::string utf8FromCp437(std::string_view cp437) {
+  std::string utf8;
+  utf8.reserve(cp437.size());
+  for (const char byte : cp437) {
+    const char32_t ch = cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    if (ch < 0x80) {
+      utf8 += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (ch >> 6));
+      utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (ch >> 12));
+      utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 }  // namespace tabulon

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tabulon {
 
@@ -15,5 +17,8 @@ inline constexpr char kDivisionSign = '\xf6';
 char32_t cp437ToUnicode(std::uint8_t code);
 // The code page 437 character of a typed Unicode character, when it has one.
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch);
+// Code page 437 text, such as a site line written under DOS, as UTF-8: "\x82cole" is "école".
+// Every byte becomes a character, so the result is always valid UTF-8.
+std::string utf8FromCp437(std::string_view cp437);
 
 }  // namespace tabulon

@@ -42,7 +42,7 @@ struct ProblemContent {
 };
 
 struct SheetContent {
-  std::string siteText;     // the school's line, as on the printed worksheet
+  std::string siteText;     // the school's line, as on the printed worksheet, in UTF-8
   std::string title;        // in plain words: "Multiplication of whole numbers"
   std::string sheetNumber;  // "417"
   std::string settings;     // "2 and 1 digits, 12 problems"

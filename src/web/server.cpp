@@ -28,6 +28,7 @@
 #include <thread>
 #include <variant>
 
+#include "devices/cp437.hpp"
 #include "devices/errors.hpp"
 #include "web/page.hpp"
 #include "web/sheet_maker.hpp"
@@ -414,7 +415,7 @@ struct WebServer::Impl {
     state.canPrint = static_cast<bool>(options.print);
     state.extraOptions = extraOptions;
     try {
-      state.siteText = siteTextOf(readSiteLine(site));
+      state.siteText = utf8FromCp437(siteTextOf(readSiteLine(site)));
     } catch (const std::exception&) {
       // The page is made without the school's line; the sheet says what is wrong.
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devices/cp437.hpp"
 #include "devices/number_text.hpp"
 
 namespace tabulon {
@@ -82,7 +83,8 @@ std::string plainTitleOf(const std::vector<Operation>& operations, const std::st
 
 std::shared_ptr<SheetContent> contentOf(const SheetPlan& plan, std::string title) {
   auto content = std::make_shared<SheetContent>();
-  content->siteText = plan.siteText;
+  // The site file is DOS text; the classroom page and the browser read UTF-8.
+  content->siteText = utf8FromCp437(plan.siteText);
   content->title = std::move(title);
   content->sheetNumber = trimmedText(plan.sheetLabel);
   content->settings = plan.settings;

@@ -121,6 +121,33 @@ TEST(ClassroomSheets, EveryFamilyAndOperationTypesetsItsRealSheets) {
   }
 }
 
+// The site file is DOS text: its accented letters reach the classroom page as the letters they
+// are, and one the PDF's font lacks as a plain substitute, never a broken document.
+TEST(ClassroomSheets, TheSiteLineKeepsItsDosLetters) {
+  BatchRequest request;
+  request.kind = SheetKind::Whole;
+  request.operation = Operation::Add;
+  request.firstDigits = 2;
+  request.secondDigits = 1;
+  request.count = "3";
+  request.seed = 4;
+  FixedSiteFile site(
+      std::string("SN-00417\x90"
+                  "cole Andr\x82 \xe1 Z\x81rich \xc4\r\n"));
+  MemoryPort port;
+  runBatch(request, site, port, [](const BatchSheet&, int) {});
+  ASSERT_EQ(port.jobs().size(), 1u);
+  ASSERT_TRUE(port.jobs()[0].content);
+  const SheetContent& content = *port.jobs()[0].content;
+  EXPECT_EQ(content.siteText, "\u00c9cole Andr\u00e9 \u00df Z\u00fcrich \u2500");
+  if (!testing::popplerInstalled()) GTEST_SKIP() << "poppler's pdftotext is not installed";
+  const std::vector<std::string> pages = testing::pdfLayoutText(
+      renderClassroomPdf(layOutClassroom(content, {PaperSize::Letter, false}), {}));
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE(pages[0].find("\u00c9cole Andr\u00e9 \u00df Z\u00fcrich ?"), std::string::npos)
+      << pages[0];
+}
+
 // Pages of worksheet (the key is one page more) for a 99-problem sheet of every kind and
 // operation, at a usual and the hardest settings; the README gives the same table. A layout
 // change that makes any of them longer fails here.
