@@ -50,6 +50,10 @@ struct ParsedCommandLine {
   int exitStatus = 0;
   std::string output;  // what goes to stdout (help, version)
   std::string error;   // one line for stderr
+  // The option the error is about ("count"), else empty, and what it takes in words that
+  // name no option, for a form that asks the same values.
+  std::string errorOption;
+  std::string errorWords;
 };
 
 // TABULON_KEYS and TABULON_STYLE, when set: the values of --keys and --style not given.

@@ -26,9 +26,9 @@ constexpr Choice kOperations[] = {{"add", "Addition"},
                                   {"divide", "Division"},
                                   {"add,subtract", "Addition and subtraction, mixed"}};
 constexpr Choice kPapers[] = {{"letter", "Letter"}, {"a4", "A4"}};
-constexpr Choice kStyles[] = {{"printer", "Printer (the faithful dot-matrix page)"},
-                              {"classroom", "Classroom (clear type for pupils)"}};
-constexpr Choice kKeyOrders[] = {{"", "As batch mode orders them"},
+constexpr Choice kStyles[] = {{"printer", "Printer: the original look"},
+                              {"classroom", "Classroom: clear type"}};
+constexpr Choice kKeyOrders[] = {{"", "Each key after its sheet; for several, all keys last"},
                                  {"together", "Each worksheet followed by its key"},
                                  {"last", "All worksheets, then all keys"},
                                  {"apart", "Keys in a file of their own"}};
@@ -363,13 +363,14 @@ std::string renderPage(const PageState& state) {
             std::string(duplex ? " checked" : "") +
             "><label for=\"duplex\">Two-sided: each part on a fresh sheet of paper</label></div>";
   }
-  html += textField(
-      state,
-      {"seed", "Seed (optional)", "empty for a new sheet; the same seed makes the same sheet", ""},
-      true, "");
+  html += textField(state,
+                    {"seed", "Sheet code",
+                     "the same code makes the same sheet again; empty for new problems", ""},
+                    true, "");
+  // The actions stay in sight at the foot of the window however long the form is.
   html +=
-      "</fieldset><div class=\"actions\"><button type=\"submit\" id=\"download\">Download PDF"
-      "</button>";
+      "</fieldset><div class=\"action-bar\"><div class=\"actions\"><button type=\"submit\" "
+      "id=\"download\">Download PDF</button>";
   if (offers(state, "keys")) {
     const bool apart = valueOf(state, "keys", "") == "apart";
     html += "<button type=\"submit\" id=\"download-keys\" formaction=\"/keys.pdf\"" +
@@ -381,10 +382,15 @@ std::string renderPage(const PageState& state) {
         "</button>";
   }
   html +=
-      "</div><p id=\"status\" role=\"status\" aria-live=\"polite\"></p>"
+      "<button type=\"button\" id=\"new-problems\" class=\"secondary\" hidden>New problems"
+      "</button></div><p id=\"sheet-code-shown\"></p><p id=\"status\" role=\"status\" "
+      "aria-live=\"polite\"></p>"
       "<p><a id=\"again\" hidden href=\"/\">Link that makes this sheet again</a></p>"
-      "</div><section class=\"preview\" id=\"preview\" aria-labelledby=\"preview-title\" hidden>"
+      "</div></div><section class=\"preview\" id=\"preview\" aria-labelledby=\"preview-title\" "
+      "hidden>"
       "<h2 id=\"preview-title\">Preview</h2>"
+      "<p id=\"preview-stale\" class=\"stale-note\" hidden>Out of date: this is the sheet "
+      "before the value marked in red. Put that value right to see the sheet again.</p>"
       "<figure><img id=\"preview-worksheet\" alt=\"First page of the worksheet\">"
       "<figcaption>Worksheet, first page</figcaption></figure>"
       "<figure><img id=\"preview-key\" alt=\"First page of the answer key\">"

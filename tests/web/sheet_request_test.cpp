@@ -72,7 +72,7 @@ TEST(SheetParameters, CheckedByTheBatchParser) {
   const SheetAsk ask = askForSheet({{"kind", "decimal"},
                                     {"operation", "multiply"},
                                     {"places", "3"},
-                                    {"digits", "3,3"},
+                                    {"digits", " 3, 3 "},
                                     {"count", "99"},
                                     {"sheets", "2"},
                                     {"paper", "a4"},
@@ -90,8 +90,8 @@ TEST(SheetParameters, CheckedByTheBatchParser) {
   EXPECT_EQ(ask.command->paper, PaperSize::A4);
 }
 
-// Each refusal names its field, and a value the batch line refuses is refused in the batch
-// line's own words.
+// Each refusal names its field, and a value the batch line refuses is refused in the words
+// of a form, which name no option.
 TEST(SheetParameters, RefusalsSayWhatAndWhere) {
   struct Case {
     QueryParameters query;
@@ -109,17 +109,17 @@ TEST(SheetParameters, RefusalsSayWhatAndWhere) {
        "count"},
       {{{"operation", "add"}}, "kind is missing (whole, integer, decimal or fraction)", "kind"},
       {{{"kind", "whole"}, {"operation", "add"}, {"sheets", "101"}},
-       "--sheets takes 1 to 100 from the web page (more with tabulon sheet)",
+       "1 to 100 from the web page (more with tabulon sheet)",
        "sheets"},
       {{{"kind", "whole"}, {"operation", "add"}, {"count", "5"}},
-       "--count takes a multiple of 3 from 3 to 99",
+       "a multiple of 3 from 3 to 99",
        "count"},
       {{{"kind", "fraction"}, {"operation", "add"}, {"max-numerator", "60"}},
-       "--max-numerator takes 10 to 12 (10 to the maximum denominator)",
+       "10 to 12 (10 to the maximum denominator)",
        "max-numerator"},
       // A value that looks like an option stays a value.
       {{{"kind", "whole"}, {"operation", "add"}, {"digits", "--seed"}},
-       "--digits takes two digit counts such as 2,1, not '--seed'",
+       "two digit counts such as 2,1, not '--seed'",
        "digits"},
       {{{"kind", "whole"}, {"operation", "add"}, {"large", "maybe"}},
        "large takes on or off, not 'maybe'",
@@ -132,12 +132,12 @@ TEST(SheetParameters, RefusalsSayWhatAndWhere) {
     EXPECT_EQ(ask.refusal.message, c.message);
     EXPECT_EQ(ask.refusal.field, c.field) << c.message;
   }
-  // The batch line's own message, for the same value typed there.
+  // The batch line says the same of the same value, naming its option.
   const char* argv[] = {"tabulon", "sheet", "whole", "add", "--count", "5"};
-  EXPECT_EQ(
-      parseCommandLine(6, argv).error,
-      "tabulon sheet: " +
-          askForSheet({{"kind", "whole"}, {"operation", "add"}, {"count", "5"}}).refusal.message);
+  const ParsedCommandLine parsed = parseCommandLine(6, argv);
+  EXPECT_EQ(parsed.error, "tabulon sheet: --count takes a multiple of 3 from 3 to 99");
+  EXPECT_EQ(parsed.errorOption, "count");
+  EXPECT_EQ(parsed.errorWords, "a multiple of 3 from 3 to 99");
 }
 
 TEST(SheetParameters, AddressMadeAgainCarriesTheSeed) {

@@ -12,6 +12,9 @@
   const preview = document.getElementById('preview');
   const worksheet = document.getElementById('preview-worksheet');
   const key = document.getElementById('preview-key');
+  const staleNote = document.getElementById('preview-stale');
+  const sheetCode = document.getElementById('seed');
+  const newProblems = document.getElementById('new-problems');
   let query = null; // the checked address of the sheet shown, seed included
   let asked = 0;
   let timer = 0;
@@ -54,8 +57,11 @@
         else control.removeAttribute('aria-invalid');
       }
     }
+    // A message about a value the form does not show goes with the form's status.
+    const placed = field && document.getElementById(field + '-error');
     const general = document.getElementById('form-error');
-    if (general) general.textContent = field ? '' : message;
+    if (general) general.textContent = placed ? '' : message;
+    return Boolean(placed);
   }
 
   function formQuery() {
@@ -77,19 +83,34 @@
     if (mine !== asked) return; // a later change is on its way
     if (!answer.ok) {
       query = null;
-      showError(answer.field, answer.message);
-      if (!answer.field) status.textContent = answer.message;
+      const placed = showError(answer.field, answer.message);
+      status.textContent = placed ? '' : answer.message;
       again.hidden = true;
+      markStale(true);
       return;
     }
     showError('', '');
     status.textContent = '';
+    markStale(false);
     query = answer.query;
+    // The sheet code shows which sheet this is; kept, it keeps the problems while only the
+    // paper, the style or the keys change.
+    const code = new URLSearchParams(query).get('seed');
+    if (sheetCode && sheetCode.value.trim() === '' && code) sheetCode.value = code;
+    if (newProblems) newProblems.hidden = false;
+    document.getElementById('sheet-code-shown').textContent = code ? 'Sheet code ' + code : '';
     again.href = '/sheet.pdf?' + query;
     again.hidden = false;
     worksheet.src = '/preview.svg?' + query + '&part=worksheet';
     key.src = '/preview.svg?' + query + '&part=key';
     preview.hidden = false;
+  }
+
+  // A refused value leaves the last preview in place, marked as no longer the form's sheet.
+  function markStale(stale) {
+    if (preview.hidden) return;
+    preview.classList.toggle('stale', stale);
+    staleNote.hidden = !stale;
   }
 
   function changed() {
@@ -111,6 +132,13 @@
     if (keys && keysButton) keysButton.hidden = keys.value !== 'apart';
   }
 
+  if (newProblems) {
+    newProblems.addEventListener('click', function () {
+      sheetCode.value = '';
+      clearTimeout(timer);
+      check();
+    });
+  }
   kind.addEventListener('change', showKindQuestions);
   form.addEventListener('change', showChoices);
   form.addEventListener('change', showStyleAndKeys);
