@@ -391,10 +391,14 @@ std::string renderPage(const PageState& state) {
       "<h2 id=\"preview-title\">Preview</h2>"
       "<p id=\"preview-stale\" class=\"stale-note\" hidden>Out of date: this is the sheet "
       "before the value marked in red. Put that value right to see the sheet again.</p>"
-      "<figure><img id=\"preview-worksheet\" alt=\"First page of the worksheet\">"
-      "<figcaption>Worksheet, first page</figcaption></figure>"
-      "<figure><img id=\"preview-key\" alt=\"First page of the answer key\">"
-      "<figcaption>Answer key</figcaption></figure></section></div></form></main></body></html>\n";
+      "<p id=\"page-count\"></p><div class=\"pages\" id=\"pages\">"
+      "<figure data-part=\"worksheet\"><a id=\"open-worksheet\" target=\"_blank\" "
+      "rel=\"noopener\"><img id=\"preview-worksheet\" alt=\"Worksheet, page 1\"></a>"
+      "<figcaption>Worksheet, page 1</figcaption></figure>"
+      "<figure data-part=\"key\"><a id=\"open-key\" target=\"_blank\" rel=\"noopener\">"
+      "<img id=\"preview-key\" alt=\"Answer key, page 1\"></a>"
+      "<figcaption>Answer key, page 1</figcaption></figure></div>"
+      "</section></div></form></main></body></html>\n";
   return html;
 }
 

@@ -3,7 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { createRequire } from 'node:module';
@@ -40,6 +40,27 @@ function startServer() {
     });
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+}
+
+// Another server, in a folder of its own (its own site file): its address and how to stop it.
+function startServerIn(folder, args = []) {
+  return new Promise((resolve, reject) => {
+    const other = spawn(process.env.TABULON, ['serve', '--listen', '127.0.0.1:0', ...args], {
+      cwd: folder,
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let said = '';
+    let errors = '';
+    other.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/Tabulon is at (http:\/\/127\.0\.0\.1:\d+)\//);
+      if (found) resolve({ base: found[1], said: () => said, errors: () => errors, stop: () => other.kill('SIGTERM') });
+    });
+    other.stderr.on('data', (chunk) => {
+      errors += chunk;
+    });
+    other.on('exit', (code) => reject(Object.assign(new Error(`the server ended with ${code}`), { code, said, errors })));
   });
 }
 
@@ -522,6 +543,68 @@ describe('the page a teacher uses without help', () => {
     assert.ok(!(await page.$eval('#preview', (el) => el.classList.contains('stale'))));
     assert.ok(!(await visible(page, '#preview-stale')));
     await page.close();
+  });
+});
+
+describe('the preview of every page', () => {
+  test('shows every page of a long sheet and its key with their count; each opens larger', async () => {
+    const page = await newPage();
+    await page.goto(base + '/?kind=whole&operation=divide&digits=4,2&count=99&style=classroom&large=on', {
+      waitUntil: 'networkidle0',
+    });
+    await settled(page);
+    await page.waitForFunction(() => document.getElementById('page-count').textContent !== '', { timeout: 10000 });
+    const said = await page.$eval('#page-count', (el) => el.textContent);
+    const [, sheetPages, keyPages] = said.match(/^(\d+) pages \+ key, (\d+) pages?$/);
+    assert.ok(Number(sheetPages) > 1, said);
+    const shown = await page.$$eval('#pages figure', (all) =>
+      all.map((f) => ({ part: f.dataset.part, src: f.querySelector('img').src, href: f.querySelector('a').href })),
+    );
+    assert.equal(shown.filter((f) => f.part === 'worksheet').length, Number(sheetPages));
+    assert.equal(shown.filter((f) => f.part === 'key').length, Number(keyPages));
+    for (const [i, f] of shown.filter((f) => f.part === 'worksheet').entries()) {
+      assert.match(f.src, new RegExp(`part=worksheet&page=${i + 1}$`));
+      assert.equal(f.href, f.src, 'each page opens larger');
+    }
+    await page.waitForFunction(() => [...document.querySelectorAll('#pages img')].every((i) => i.complete && i.naturalWidth > 0), { timeout: 10000 });
+    // The last page of the worksheet holds the last problem; the key has the key's title.
+    const last = shown.filter((f) => f.part === 'worksheet').at(-1);
+    assert.match(await page.evaluate((u) => fetch(u).then((r) => r.text()), last.src), />99\.</);
+    const key = shown.find((f) => f.part === 'key');
+    assert.match(await page.evaluate((u) => fetch(u).then((r) => r.text()), key.src), />Answer key</);
+    // With the keyboard alone a page opens larger.
+    const links = await page.$$eval('#pages a', (all) => all.length);
+    assert.equal(links, Number(sheetPages) + Number(keyPages));
+    await page.focus('#pages a');
+    assert.equal(await page.evaluate(() => document.activeElement.closest('figure').dataset.part), 'worksheet');
+    assert.deepEqual(await axeViolations(page), []);
+    await page.close();
+  });
+
+  test('the printer\'s page opens larger, and a school named like a key does not move the key', async () => {
+    const folder = join(work, 'academy');
+    execFileSync('mkdir', ['-p', folder]);
+    writeFileSync(join(folder, 'CDE.DAT'), 'SN-00417ANSWER KEY ACADEMY\r\n');
+    const academy = await startServerIn(folder);
+    const page = await newPage();
+    await page.goto(academy.base + '/?kind=whole&operation=add&count=12&style=printer', { waitUntil: 'networkidle0' });
+    await settled(page);
+    await page.waitForFunction(() => document.getElementById('page-count').textContent !== '', { timeout: 5000 });
+    assert.equal(await page.$eval('#page-count', (el) => el.textContent), '1 page + key, 1 page');
+    const sheet = await page.$eval('#open-worksheet', (a) => fetch(a.href).then((r) => r.text()));
+    assert.match(sheet, /ANSWER KEY ACADEMY/);
+    assert.match(sheet, /MATH WORKSHEET - WHOLE NUMBER ADDITION/);
+    const key = await page.$eval('#open-key', (a) => fetch(a.href).then((r) => r.text()));
+    assert.match(key, /ANSWER KEY - WHOLE NUMBER ADDITION/);
+    // Opened on its own, the page is as large as the window.
+    const large = await browser.newPage();
+    await large.setViewport({ width: 1366, height: 768 });
+    await large.goto(await page.$eval('#open-worksheet', (a) => a.href));
+    const width = await large.evaluate(() => document.documentElement.getBoundingClientRect().width);
+    assert.ok(width > 1000, `opened at ${width} px`);
+    await large.close();
+    await page.close();
+    academy.stop();
   });
 });
 

@@ -245,15 +245,44 @@ TEST(WebPreview, TheFirstPagesOfWorksheetAndKeyAsEscapedText) {
       askForSheet({{"kind", "whole"}, {"operation", "add"}, {"count", "6"}, {"seed", "5"}});
   ASSERT_TRUE(ask.command);
   FixedSiteFile site(std::string("SN-00417Room <5> & \"B\"\r\n"));
-  const std::string worksheet = previewSvg(*ask.command, site, PreviewPart::Worksheet);
-  const std::string key = previewSvg(*ask.command, site, PreviewPart::Key);
+  const SheetPreview preview = previewSheet(*ask.command, site);
+  ASSERT_EQ(preview.worksheet.size(), 1u);
+  ASSERT_EQ(preview.key.size(), 1u);
+  const std::string& worksheet = preview.worksheet.front();
+  const std::string& key = preview.key.front();
   EXPECT_TRUE(worksheet.starts_with(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 612.00 792.00\""));
   EXPECT_NE(worksheet.find(">MATH WORKSHEET - WHOLE NUMBER ADDITION</text>"), std::string::npos);
   EXPECT_EQ(worksheet.find("ANSWER KEY"), std::string::npos);
   EXPECT_NE(key.find(">ANSWER KEY - WHOLE NUMBER ADDITION</text>"), std::string::npos);
-  EXPECT_NE(worksheet.find("Room &lt;5&gt; &amp; \"B\""), std::string::npos);
+  EXPECT_NE(worksheet.find("Room &lt;5&gt; &amp; &quot;B&quot;"), std::string::npos);
   EXPECT_EQ(worksheet.find("<5>"), std::string::npos);
+}
+
+// Every page of a long sheet, and the key where the printing starts it: a school named
+// like a key's title changes nothing.
+TEST(WebPreview, EveryPageAndTheKeyWhereThePrintingStartsIt) {
+  for (const std::string style : {"printer", "classroom"}) {
+    const SheetAsk ask = askForSheet({{"kind", "whole"},
+                                      {"operation", "divide"},
+                                      {"digits", "4,2"},
+                                      {"count", "99"},
+                                      {"style", style},
+                                      {"large", style == "classroom" ? "on" : ""},
+                                      {"seed", "5"}});
+    ASSERT_TRUE(ask.command) << ask.refusal.message;
+    FixedSiteFile site(std::string("SN-00417ANSWER KEY ACADEMY\r\n"));
+    const SheetPreview preview = previewSheet(*ask.command, site);
+    EXPECT_GT(preview.worksheet.size(), 1u) << style;
+    EXPECT_GE(preview.key.size(), 1u) << style;
+    for (const std::string& page : preview.worksheet) {
+      EXPECT_EQ(page.find("ANSWER KEY -"), std::string::npos) << style;
+      EXPECT_EQ(page.find(">Answer key<"), std::string::npos) << style;
+    }
+    const bool keyTitled = preview.key.front().find("ANSWER KEY -") != std::string::npos ||
+                           preview.key.front().find(">Answer key<") != std::string::npos;
+    EXPECT_TRUE(keyTitled) << style;
+  }
 }
 
 // The classroom style's preview is its own page model: placed texts and drawn lines.
@@ -265,14 +294,17 @@ TEST(WebPreview, TheClassroomPageFromItsOwnModel) {
                                     {"seed", "5"}});
   ASSERT_TRUE(ask.command) << ask.refusal.message;
   FixedSiteFile site(std::string("SN-00417Room <5> & \"B\"\r\n"));
-  const std::string worksheet = previewSvg(*ask.command, site, PreviewPart::Worksheet);
-  const std::string key = previewSvg(*ask.command, site, PreviewPart::Key);
+  const SheetPreview preview = previewSheet(*ask.command, site);
+  ASSERT_FALSE(preview.worksheet.empty());
+  ASSERT_FALSE(preview.key.empty());
+  const std::string& worksheet = preview.worksheet.front();
+  const std::string& key = preview.key.front();
   EXPECT_TRUE(worksheet.starts_with(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 595.28 841.89\""))
       << worksheet.substr(0, 120);
   EXPECT_NE(worksheet.find(">Subtraction of integers</text>"), std::string::npos);
   EXPECT_NE(worksheet.find("<line "), std::string::npos);
-  EXPECT_NE(worksheet.find("Room &lt;5&gt; &amp; \"B\""), std::string::npos);
+  EXPECT_NE(worksheet.find("Room &lt;5&gt; &amp; &quot;B&quot;"), std::string::npos);
   EXPECT_NE(key.find(">Answer key</text>"), std::string::npos);
   EXPECT_EQ(worksheet.find("Answer key"), std::string::npos);
 }

@@ -101,9 +101,49 @@
     document.getElementById('sheet-code-shown').textContent = code ? 'Sheet code ' + code : '';
     again.href = '/sheet.pdf?' + query;
     again.hidden = false;
-    worksheet.src = '/preview.svg?' + query + '&part=worksheet';
-    key.src = '/preview.svg?' + query + '&part=key';
+    showPages(mine, query, { worksheet: 1, key: 1 }, false);
     preview.hidden = false;
+    try {
+      const counts = await (await fetch('/pages?' + query)).json();
+      if (mine === asked) showPages(mine, query, counts, true);
+    } catch (e) {
+      // The first pages stay; the count is left unsaid.
+    }
+  }
+
+  function plural(count, word) {
+    return count + ' ' + word + (count === 1 ? '' : 's');
+  }
+
+  // Every page of the worksheet and the key, small; each opens larger on its own.
+  function showPages(mine, sheet, counts, counted) {
+    const pages = document.getElementById('pages');
+    for (const extra of pages.querySelectorAll('figure.extra')) extra.remove();
+    const names = { worksheet: 'Worksheet', key: 'Answer key' };
+    for (const part of ['worksheet', 'key']) {
+      const first = pages.querySelector('figure[data-part="' + part + '"]:not(.extra)');
+      let after = first;
+      for (let page = 1; page <= Math.max(1, counts[part]); ++page) {
+        const figure = page === 1 ? first : first.cloneNode(true);
+        const address = '/preview.svg?' + sheet + '&part=' + part + '&page=' + page;
+        const words = names[part] + ', page ' + page + (counts[part] > 1 ? ' of ' + counts[part] : '');
+        const img = figure.querySelector('img');
+        if (page > 1) {
+          figure.classList.add('extra');
+          img.removeAttribute('id');
+          figure.querySelector('a').removeAttribute('id');
+          after.after(figure);
+          after = figure;
+        }
+        figure.querySelector('a').href = address;
+        img.alt = words + ' (opens larger)';
+        if (img.getAttribute('src') !== address) img.src = address;
+        figure.querySelector('figcaption').textContent = words;
+      }
+    }
+    document.getElementById('page-count').textContent = counted
+      ? plural(counts.worksheet, 'page') + ' + key, ' + plural(counts.key, 'page')
+      : '';
   }
 
   // A refused value leaves the last preview in place, marked as no longer the form's sheet.
