@@ -77,6 +77,7 @@ struct ServeArguments {
   std::vector<std::string> allowedHosts;
   std::optional<std::string> printer;
   std::optional<std::string> publicUrl;
+  bool open = false;
 };
 
 CLI::App* addServeCommand(CLI::App& app, ServeArguments& arguments) {
@@ -103,6 +104,8 @@ CLI::App* addServeCommand(CLI::App& app, ServeArguments& arguments) {
                    "the address teachers open when a reverse proxy stands in front of the "
                    "server, such as https://sheets.school.example/")
       ->type_name("URL");
+  serve->add_flag("--open", arguments.open,
+                  "opens the page in the desktop's web browser, where there is one");
   return serve;
 }
 
@@ -121,6 +124,7 @@ std::optional<std::string> readServeArguments(const ServeArguments& arguments,
     }
   }
   serve.allowedHosts = arguments.allowedHosts;
+  serve.open = arguments.open;
   if (arguments.printer) {
     const std::optional<Destination> printer = parseDestination(*arguments.printer);
     if (!printer || printer->kind != Destination::Kind::Queue) {

@@ -32,6 +32,7 @@ struct ServeRequest {
   std::vector<std::string> allowedHosts;  // names a school's clients reach the server by
   std::optional<Destination> printer;     // lp or lp:QUEUE: the page's Print button
   std::optional<PublicUrl> publicUrl;     // the address teachers open, behind a reverse proxy
+  bool open = false;                      // --open: the page in the desktop's web browser
 };
 
 struct Options {

@@ -1106,13 +1106,15 @@ int serve(const ServeOptions& options, SiteFile& site) {
   }
   ListenAddress shown = options.listen;
   shown.port = server.port();
+  const std::string address =
+      options.publicUrl ? options.publicUrl->text() : "http://" + shown.text() + "/";
   if (options.publicUrl) {
-    std::printf("Tabulon is at %s (listening on %s)\n", options.publicUrl->text().c_str(),
-                shown.text().c_str());
+    std::printf("Tabulon is at %s (listening on %s)\n", address.c_str(), shown.text().c_str());
   } else {
-    std::printf("Tabulon is at http://%s/\n", shown.text().c_str());
+    std::printf("Tabulon is at %s\n", address.c_str());
   }
   std::fflush(stdout);
+  if (options.listening) options.listening(address);
   const int signal = server.run(true);
   return signal == 0 ? 0 : 128 + signal;
 }

@@ -2,8 +2,8 @@
 // on and off, and checked by axe-core in each of its states.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { createRequire } from 'node:module';
@@ -44,10 +44,11 @@ function startServer() {
 }
 
 // Another server, in a folder of its own (its own site file): its address and how to stop it.
-function startServerIn(folder, args = []) {
+function startServerIn(folder, args = [], env = process.env) {
   return new Promise((resolve, reject) => {
     const other = spawn(process.env.TABULON, ['serve', '--listen', '127.0.0.1:0', ...args], {
       cwd: folder,
+      env,
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     let said = '';
@@ -605,6 +606,50 @@ describe('the preview of every page', () => {
     await large.close();
     await page.close();
     academy.stop();
+  });
+});
+
+describe('starting the server', () => {
+  // The program and its server copied where no site file is beside them.
+  function programWithoutSample() {
+    const place = join(work, 'no-sample');
+    execFileSync('mkdir', ['-p', join(place, 'lib', 'tabulon'), join(place, 'class')]);
+    execFileSync('cp', [process.env.TABULON, join(place, 'tabulon')]);
+    const server = join(dirname(process.env.TABULON), 'lib', 'tabulon', 'tabulon-serve');
+    execFileSync('cp', [server, join(place, 'lib', 'tabulon', 'tabulon-serve')]);
+    return { program: join(place, 'tabulon'), folder: join(place, 'class'), place };
+  }
+
+  test('without a site file, serve does not start and both commands name the file and where they looked', async () => {
+    const { program, folder, place } = programWithoutSample();
+    const run = (args) => spawnSync(program, args, { cwd: folder, encoding: 'utf8', timeout: 10000 });
+    const served = run(['serve', '--listen', '127.0.0.1:0']);
+    assert.equal(served.status, 2);
+    assert.match(served.stderr, /^tabulon serve: no site file: CDE\.DAT .* in none of /);
+    assert.ok(served.stderr.includes(folder + ', ' + join(place, 'data')), served.stderr);
+    const sheet = run(['sheet', 'whole', 'add', '--printer', 'pdf:x.pdf']);
+    assert.notEqual(sheet.status, 0);
+    assert.match(sheet.stderr, /no site file: CDE\.DAT/);
+    assert.ok(sheet.stderr.includes(folder), sheet.stderr);
+    assert.doesNotMatch(sheet.stderr, /readSiteLine/);
+  });
+
+  test('--open hands the address to the desktop\'s browser as one argument, with no shell', async () => {
+    const folder = join(work, 'opening');
+    execFileSync('mkdir', ['-p', join(folder, 'bin')]);
+    const told = join(folder, 'told');
+    // A stand-in for the desktop's opener: it writes each argument on a line of its own.
+    writeFileSync(join(folder, 'bin', 'xdg-open'), `#!/bin/sh\nfor a in "$@"; do printf '%s\\n' "$a"; done > '${told}'\n`, { mode: 0o755 });
+    const env = { ...process.env, DISPLAY: ':99', PATH: join(folder, 'bin') + ':' + process.env.PATH };
+    const opened = await startServerIn(folder, ['--open'], env);
+    for (let i = 0; i < 50 && !existsSync(told); ++i) await new Promise((r) => setTimeout(r, 50));
+    assert.equal(readFileSync(told, 'utf8'), opened.base + '/\n');
+    opened.stop();
+    // Without a desktop the address printed is the way in.
+    const plain = await startServerIn(folder, ['--open'], { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '' });
+    for (let i = 0; i < 20 && !plain.errors().includes('open'); ++i) await new Promise((r) => setTimeout(r, 50));
+    assert.match(plain.errors(), /no desktop here to open a browser on; open http:\/\/127\.0\.0\.1:\d+\//);
+    plain.stop();
   });
 });
 
