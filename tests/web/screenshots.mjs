@@ -1,6 +1,7 @@
 // Screenshots of the fresh page as a teacher first sees it, at a laptop's and a phone's size:
 //   node screenshots.mjs TABULON_PROGRAM OUTPUT_PREFIX
-// writes OUTPUT_PREFIX-1366.png and OUTPUT_PREFIX-390.png (the window only, no scrolling).
+// writes OUTPUT_PREFIX-1366.png and OUTPUT_PREFIX-390.png (the window only, no scrolling), and
+// OUTPUT_PREFIX-1366-pages.png, a long sheet's pages.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -32,6 +33,15 @@ try {
     await page.screenshot({ path: `${prefix}-${width}.png` });
     await page.close();
   }
+  // A long sheet: every page small, with their count.
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1366, height: 768 });
+  await page.goto(base + '/?kind=whole&operation=divide&digits=4,2&count=99&style=classroom&large=on', {
+    waitUntil: 'networkidle0',
+  });
+  await new Promise((r) => setTimeout(r, 1500));
+  await page.screenshot({ path: `${prefix}-1366-pages.png` });
+  await page.close();
 } finally {
   await browser.close();
   server.removeAllListeners('exit');
