@@ -196,6 +196,153 @@ bool offers(const PageState& state, const char* option) {
          state.extraOptions.end();
 }
 
+// The kinds that ask a question and its range for each, for the script to show:
+// data-range-whole="..." data-range-integer="..." data-kinds="whole integer".
+std::string rangesByKind(const std::string& name, const std::vector<SheetKind>& asking) {
+  std::string data;
+  std::string kinds;
+  for (const SheetKind kind : asking) {
+    kinds += std::string(kinds.empty() ? "" : " ") + kindName(kind);
+    for (const FormQuestion& question : familyQuestions(kind)) {
+      if (question.name == name) {
+        data += std::string(" data-range-") + kindName(kind) + "=\"" + htmlEscaped(question.range) +
+                "\"";
+      }
+    }
+  }
+  return data + " data-kinds=\"" + kinds + "\"";
+}
+
+// The document's head, the page's title and the school's line, and a message about no one
+// field.
+std::string pageHead(const PageState& state) {
+  std::string html =
+      "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+      "<title>Tabulon: arithmetic worksheets</title>"
+      "<link rel=\"stylesheet\" href=\"/style.css\"><script src=\"/app.js\" defer></script>"
+      "</head><body><header><h1>Tabulon arithmetic worksheets</h1>";
+  if (!state.siteText.empty()) html += "<p class=\"site\">" + htmlEscaped(state.siteText) + "</p>";
+  html += "</header><main><form id=\"sheet-form\" method=\"get\" action=\"/sheet.pdf\">";
+  if (!state.errorMessage.empty() && state.errorField.empty()) {
+    html += "<p class=\"error\" id=\"form-error\" role=\"alert\">" +
+            htmlEscaped(state.errorMessage) + "</p>";
+  }
+  return html;
+}
+
+// The kind, the operation and the family's questions. Every family's questions are on the
+// page; those of other kinds are hidden and left out of the form until the kind changes. A
+// question every kind asks (the count) comes last.
+std::string problemFields(const PageState& state) {
+  std::string html = "<fieldset><legend>Problems</legend>";
+  html += selectField(state, "kind", "Kind of numbers", kKinds, "");
+  html += selectField(state, "operation", "Operation", kOperations, "");
+  html +=
+      "<p class=\"no-script\"><button type=\"submit\" formaction=\"/\" id=\"show-questions\">"
+      "Show the questions for this kind</button></p>";
+  std::vector<std::string> done;
+  for (const SheetKind kind : {state.kind, SheetKind::Whole, SheetKind::Integer, SheetKind::Decimal,
+                               SheetKind::Fraction}) {
+    for (const FormQuestion& question : familyQuestions(kind)) {
+      const std::vector<SheetKind> asking = kindsAsking(question.name);
+      if (asking.size() == 4 || std::find(done.begin(), done.end(), question.name) != done.end()) {
+        continue;
+      }
+      done.push_back(question.name);
+      html += textField(state, question, kind == state.kind, rangesByKind(question.name, asking));
+    }
+  }
+  for (const FormQuestion& question : familyQuestions(state.kind)) {
+    if (kindsAsking(question.name).size() == 4) html += textField(state, question, true, "");
+  }
+  return html + "</fieldset>";
+}
+
+// The page style, large print, paper, sheets, keys, two sides and the sheet code.
+std::string paperFields(const PageState& state) {
+  std::string html = "<fieldset><legend>Paper</legend>";
+  if (offers(state, "style")) {
+    // A fresh page starts with the classroom page; a sheet's address keeps batch mode's default.
+    const Choice classroomFirst[] = {kStyles[1], kStyles[0]};
+    html += state.fresh && !state.values.count("style")
+                ? selectField(state, "style", "Page style", classroomFirst, "")
+                : selectField(state, "style", "Page style", kStyles, "");
+  }
+  if (offers(state, "large")) {
+    // Large print is a classroom page's; the script shows it when that style is chosen.
+    const bool large = valueOf(state, "large", "off") == "on";
+    const bool classroom = valueOf(state, "style", state.fresh ? "classroom" : "") == "classroom";
+    html += "<div class=\"field check\" id=\"large-field\"" +
+            std::string(classroom ? "" : " hidden") +
+            "><input type=\"checkbox\" id=\"large\" name=\"large\"" +
+            std::string(large ? " checked" : "") + (classroom ? "" : " disabled") +
+            "><label for=\"large\">Large print for the youngest</label></div>";
+  }
+  html += selectField(state, "paper", "Paper", kPapers, "");
+  html += textField(state,
+                    {"sheets", "How many sheets",
+                     "1 to " + std::to_string(kMostWebSheets) + ", each with its own number", "1"},
+                    true, "");
+  if (offers(state, "keys")) {
+    html += selectField(state, "keys", "Answer keys", kKeyOrders, "");
+  }
+  if (offers(state, "duplex")) {
+    const bool duplex = valueOf(state, "duplex", "off") == "on";
+    html += "<div class=\"field check\"><input type=\"checkbox\" id=\"duplex\" name=\"duplex\"" +
+            std::string(duplex ? " checked" : "") +
+            "><label for=\"duplex\">Two-sided: each part on a fresh sheet of paper</label></div>";
+  }
+  html += textField(state,
+                    {"seed", "Sheet code",
+                     "the same code makes the same sheet again; empty for new problems", ""},
+                    true, "");
+  return html + "</fieldset>";
+}
+
+// Download, Print where there is a printer, and New problems, with the sheet code shown.
+// They stay in sight at the foot of the window however long the form is.
+std::string actionBar(const PageState& state) {
+  std::string html =
+      "<div class=\"action-bar\"><div class=\"actions\"><button type=\"submit\" "
+      "id=\"download\">Download PDF</button>";
+  if (offers(state, "keys")) {
+    const bool apart = valueOf(state, "keys", "") == "apart";
+    html += "<button type=\"submit\" id=\"download-keys\" formaction=\"/keys.pdf\"" +
+            std::string(apart ? "" : " hidden") + ">Download the keys</button>";
+  }
+  if (state.canPrint) {
+    html +=
+        "<button type=\"submit\" id=\"print\" formaction=\"/print\" formmethod=\"post\">Print"
+        "</button>";
+  }
+  html +=
+      "<button type=\"button\" id=\"new-problems\" class=\"secondary\" hidden>New problems"
+      "</button></div><p id=\"sheet-code-shown\"></p><p id=\"status\" role=\"status\" "
+      "aria-live=\"polite\"></p>"
+      "<p><a id=\"again\" hidden href=\"/\">Link that makes this sheet again</a></p>"
+      "</div>";
+  return html;
+}
+
+// Every page of the worksheet and the key, shown by the script once the sheet is checked:
+// it fills in the first page of each and adds the others beside it.
+std::string previewSection() {
+  return "<section class=\"preview\" id=\"preview\" aria-labelledby=\"preview-title\" "
+         "hidden>"
+         "<h2 id=\"preview-title\">Preview</h2>"
+         "<p id=\"preview-stale\" class=\"stale-note\" hidden>Out of date: this is the sheet "
+         "before the value marked in red. Put that value right to see the sheet again.</p>"
+         "<p id=\"page-count\"></p><div class=\"pages\" id=\"pages\">"
+         "<figure data-part=\"worksheet\"><a id=\"open-worksheet\" target=\"_blank\" "
+         "rel=\"noopener\"><img id=\"preview-worksheet\" alt=\"Worksheet, page 1\"></a>"
+         "<figcaption>Worksheet, page 1</figcaption></figure>"
+         "<figure data-part=\"key\"><a id=\"open-key\" target=\"_blank\" rel=\"noopener\">"
+         "<img id=\"preview-key\" alt=\"Answer key, page 1\"></a>"
+         "<figcaption>Answer key, page 1</figcaption></figure></div>"
+         "</section>";
+}
+
 }  // namespace
 
 std::string htmlEscaped(std::string_view text) {
@@ -285,121 +432,9 @@ PageState pageStateFor(const QueryParameters& query) {
 }
 
 std::string renderPage(const PageState& state) {
-  std::string html =
-      "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      "<title>Tabulon: arithmetic worksheets</title>"
-      "<link rel=\"stylesheet\" href=\"/style.css\"><script src=\"/app.js\" defer></script>"
-      "</head><body><header><h1>Tabulon arithmetic worksheets</h1>";
-  if (!state.siteText.empty()) html += "<p class=\"site\">" + htmlEscaped(state.siteText) + "</p>";
-  html += "</header><main><form id=\"sheet-form\" method=\"get\" action=\"/sheet.pdf\">";
-  if (!state.errorMessage.empty() && state.errorField.empty()) {
-    html += "<p class=\"error\" id=\"form-error\" role=\"alert\">" +
-            htmlEscaped(state.errorMessage) + "</p>";
-  }
-  html += "<div class=\"columns\"><div class=\"settings\"><fieldset><legend>Problems</legend>";
-  html += selectField(state, "kind", "Kind of numbers", kKinds, "");
-  html += selectField(state, "operation", "Operation", kOperations, "");
-  html +=
-      "<p class=\"no-script\"><button type=\"submit\" formaction=\"/\" id=\"show-questions\">"
-      "Show the questions for this kind</button></p>";
-  // Every family's questions are on the page; those of other kinds are hidden and left out
-  // of the form until the kind changes. A question every kind asks (the count) comes last.
-  std::vector<std::string> done;
-  for (const SheetKind kind : {state.kind, SheetKind::Whole, SheetKind::Integer, SheetKind::Decimal,
-                               SheetKind::Fraction}) {
-    for (const FormQuestion& question : familyQuestions(kind)) {
-      const std::vector<SheetKind> asking = kindsAsking(question.name);
-      if (asking.size() == 4 || std::find(done.begin(), done.end(), question.name) != done.end()) {
-        continue;
-      }
-      done.push_back(question.name);
-      std::string data;
-      std::string kinds;
-      for (const SheetKind k : asking) {
-        kinds += std::string(kinds.empty() ? "" : " ") + kindName(k);
-        for (const FormQuestion& q : familyQuestions(k)) {
-          if (q.name == question.name) {
-            data += std::string(" data-range-") + kindName(k) + "=\"" + htmlEscaped(q.range) + "\"";
-          }
-        }
-      }
-      data += " data-kinds=\"" + kinds + "\"";
-      html += textField(state, question, kind == state.kind, data);
-    }
-  }
-  for (const FormQuestion& question : familyQuestions(state.kind)) {
-    if (kindsAsking(question.name).size() == 4) html += textField(state, question, true, "");
-  }
-  html += "</fieldset>" + choiceFields(state) + "<fieldset><legend>Paper</legend>";
-  if (offers(state, "style")) {
-    // A fresh page starts with the classroom page; a sheet's address keeps batch mode's default.
-    const Choice classroomFirst[] = {kStyles[1], kStyles[0]};
-    html += state.fresh && !state.values.count("style")
-                ? selectField(state, "style", "Page style", classroomFirst, "")
-                : selectField(state, "style", "Page style", kStyles, "");
-  }
-  if (offers(state, "large")) {
-    // Large print is a classroom page's; the script shows it when that style is chosen.
-    const bool large = valueOf(state, "large", "off") == "on";
-    const bool classroom = valueOf(state, "style", state.fresh ? "classroom" : "") == "classroom";
-    html += "<div class=\"field check\" id=\"large-field\"" +
-            std::string(classroom ? "" : " hidden") +
-            "><input type=\"checkbox\" id=\"large\" name=\"large\"" +
-            std::string(large ? " checked" : "") + (classroom ? "" : " disabled") +
-            "><label for=\"large\">Large print for the youngest</label></div>";
-  }
-  html += selectField(state, "paper", "Paper", kPapers, "");
-  html += textField(state,
-                    {"sheets", "How many sheets",
-                     "1 to " + std::to_string(kMostWebSheets) + ", each with its own number", "1"},
-                    true, "");
-  if (offers(state, "keys")) {
-    html += selectField(state, "keys", "Answer keys", kKeyOrders, "");
-  }
-  if (offers(state, "duplex")) {
-    const bool duplex = valueOf(state, "duplex", "off") == "on";
-    html += "<div class=\"field check\"><input type=\"checkbox\" id=\"duplex\" name=\"duplex\"" +
-            std::string(duplex ? " checked" : "") +
-            "><label for=\"duplex\">Two-sided: each part on a fresh sheet of paper</label></div>";
-  }
-  html += textField(state,
-                    {"seed", "Sheet code",
-                     "the same code makes the same sheet again; empty for new problems", ""},
-                    true, "");
-  // The actions stay in sight at the foot of the window however long the form is.
-  html +=
-      "</fieldset><div class=\"action-bar\"><div class=\"actions\"><button type=\"submit\" "
-      "id=\"download\">Download PDF</button>";
-  if (offers(state, "keys")) {
-    const bool apart = valueOf(state, "keys", "") == "apart";
-    html += "<button type=\"submit\" id=\"download-keys\" formaction=\"/keys.pdf\"" +
-            std::string(apart ? "" : " hidden") + ">Download the keys</button>";
-  }
-  if (state.canPrint) {
-    html +=
-        "<button type=\"submit\" id=\"print\" formaction=\"/print\" formmethod=\"post\">Print"
-        "</button>";
-  }
-  html +=
-      "<button type=\"button\" id=\"new-problems\" class=\"secondary\" hidden>New problems"
-      "</button></div><p id=\"sheet-code-shown\"></p><p id=\"status\" role=\"status\" "
-      "aria-live=\"polite\"></p>"
-      "<p><a id=\"again\" hidden href=\"/\">Link that makes this sheet again</a></p>"
-      "</div></div><section class=\"preview\" id=\"preview\" aria-labelledby=\"preview-title\" "
-      "hidden>"
-      "<h2 id=\"preview-title\">Preview</h2>"
-      "<p id=\"preview-stale\" class=\"stale-note\" hidden>Out of date: this is the sheet "
-      "before the value marked in red. Put that value right to see the sheet again.</p>"
-      "<p id=\"page-count\"></p><div class=\"pages\" id=\"pages\">"
-      "<figure data-part=\"worksheet\"><a id=\"open-worksheet\" target=\"_blank\" "
-      "rel=\"noopener\"><img id=\"preview-worksheet\" alt=\"Worksheet, page 1\"></a>"
-      "<figcaption>Worksheet, page 1</figcaption></figure>"
-      "<figure data-part=\"key\"><a id=\"open-key\" target=\"_blank\" rel=\"noopener\">"
-      "<img id=\"preview-key\" alt=\"Answer key, page 1\"></a>"
-      "<figcaption>Answer key, page 1</figcaption></figure></div>"
-      "</section></div></form></main></body></html>\n";
-  return html;
+  return pageHead(state) + "<div class=\"columns\"><div class=\"settings\">" +
+         problemFields(state) + choiceFields(state) + paperFields(state) + actionBar(state) +
+         "</div>" + previewSection() + "</div></form></main></body></html>\n";
 }
 
 }  // namespace tabulon
