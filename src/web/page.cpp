@@ -7,31 +7,10 @@
 #include "families/family_rules.hpp"
 #include "shell/batch_options.hpp"
 #include "shell/problem_choices.hpp"
+#include "shell/sheet_choices.hpp"
 
 namespace tabulon {
 namespace {
-
-struct Choice {
-  const char* value;
-  const char* text;
-};
-
-constexpr Choice kKinds[] = {{"whole", "Whole numbers"},
-                             {"integer", "Integers"},
-                             {"decimal", "Decimals"},
-                             {"fraction", "Fractions"}};
-constexpr Choice kOperations[] = {{"add", "Addition"},
-                                  {"subtract", "Subtraction"},
-                                  {"multiply", "Multiplication"},
-                                  {"divide", "Division"},
-                                  {"add,subtract", "Addition and subtraction, mixed"}};
-constexpr Choice kPapers[] = {{"letter", "Letter"}, {"a4", "A4"}};
-constexpr Choice kStyles[] = {{"printer", "Printer: the original look"},
-                              {"classroom", "Classroom: clear type"}};
-constexpr Choice kKeyOrders[] = {{"", "Each key after its sheet; for several, all keys last"},
-                                 {"together", "Each worksheet followed by its key"},
-                                 {"last", "All worksheets, then all keys"},
-                                 {"apart", "Keys in a file of their own"}};
 
 // What the page calls a parameter, and what it holds when the box is left as it came: the
 // batch command line's own default.
@@ -53,7 +32,7 @@ const std::vector<FieldText>& fieldTexts() {
 }
 
 const char* kindName(SheetKind kind) {
-  return kKinds[static_cast<int>(kind)].value;
+  return kSheetKinds[static_cast<int>(kind)].value;
 }
 
 std::string valueOf(const PageState& state, const std::string& name, const std::string& initial) {
@@ -61,9 +40,9 @@ std::string valueOf(const PageState& state, const std::string& name, const std::
   return found == state.values.end() ? initial : found->second;
 }
 
-std::string options(std::span<const Choice> choices, const std::string& chosen) {
+std::string options(std::span<const SettingWord> choices, const std::string& chosen) {
   std::string out;
-  for (const Choice& choice : choices) {
+  for (const SettingWord& choice : choices) {
     out += "<option value=\"" + htmlEscaped(choice.value) + "\"" +
            (chosen == choice.value ? " selected" : "") + ">" + htmlEscaped(choice.text) +
            "</option>";
@@ -89,7 +68,7 @@ FieldError errorFor(const PageState& state, const std::string& name) {
 }
 
 std::string selectField(const PageState& state, const std::string& name, const std::string& label,
-                        std::span<const Choice> choices, const std::string& range) {
+                        std::span<const SettingWord> choices, const std::string& range) {
   const FieldError error = errorFor(state, name);
   return "<div class=\"field\"><label for=\"" + name + "\">" + htmlEscaped(label) +
          "</label><select id=\"" + name + "\" name=\"" + name + "\" aria-describedby=\"" +
@@ -121,7 +100,7 @@ std::vector<Operation> operationsNamed(const std::string& text) {
     const std::size_t comma = text.find(',', from);
     const std::string word = text.substr(from, comma == std::string::npos ? comma : comma - from);
     for (int i = 0; i < 4; ++i) {
-      if (word == kOperations[i].value) operations.push_back(static_cast<Operation>(i + 1));
+      if (word == kSheetOperations[i].value) operations.push_back(static_cast<Operation>(i + 1));
     }
     if (comma == std::string::npos) return operations;
     from = comma + 1;
@@ -134,8 +113,8 @@ std::string fitsData(const ProblemChoiceOption& option) {
   for (int k = 0; k < 4; ++k) {
     for (int o = 0; o < 4; ++o) {
       if (option.fits(static_cast<SheetKind>(k), static_cast<Operation>(o + 1))) {
-        pairs +=
-            std::string(pairs.empty() ? "" : " ") + kKinds[k].value + ":" + kOperations[o].value;
+        pairs += std::string(pairs.empty() ? "" : " ") + kSheetKinds[k].value + ":" +
+                 kSheetOperations[o].value;
       }
     }
   }
@@ -144,7 +123,7 @@ std::string fitsData(const ProblemChoiceOption& option) {
 
 bool fitsState(const PageState& state, const ProblemChoiceOption& option) {
   const std::vector<Operation> operations =
-      operationsNamed(valueOf(state, "operation", kOperations[0].value));
+      operationsNamed(valueOf(state, "operation", kSheetOperations[0].value));
   return std::any_of(operations.begin(), operations.end(),
                      [&](Operation op) { return option.fits(state.kind, op); });
 }
@@ -236,8 +215,8 @@ std::string pageHead(const PageState& state) {
 // question every kind asks (the count) comes last.
 std::string problemFields(const PageState& state) {
   std::string html = "<fieldset><legend>Problems</legend>";
-  html += selectField(state, "kind", "Kind of numbers", kKinds, "");
-  html += selectField(state, "operation", "Operation", kOperations, "");
+  html += selectField(state, "kind", "Kind of numbers", kSheetKinds, "");
+  html += selectField(state, "operation", "Operation", kSheetOperations, "");
   html +=
       "<p class=\"no-script\"><button type=\"submit\" formaction=\"/\" id=\"show-questions\">"
       "Show the questions for this kind</button></p>";
@@ -264,10 +243,10 @@ std::string paperFields(const PageState& state) {
   std::string html = "<fieldset><legend>Paper</legend>";
   if (offers(state, "style")) {
     // A fresh page starts with the classroom page; a sheet's address keeps batch mode's default.
-    const Choice classroomFirst[] = {kStyles[1], kStyles[0]};
+    const SettingWord classroomFirst[] = {kSheetStyles[1], kSheetStyles[0]};
     html += state.fresh && !state.values.count("style")
                 ? selectField(state, "style", "Page style", classroomFirst, "")
-                : selectField(state, "style", "Page style", kStyles, "");
+                : selectField(state, "style", "Page style", kSheetStyles, "");
   }
   if (offers(state, "large")) {
     // Large print is a classroom page's; the script shows it when that style is chosen.
@@ -279,13 +258,13 @@ std::string paperFields(const PageState& state) {
             std::string(large ? " checked" : "") + (classroom ? "" : " disabled") +
             "><label for=\"large\">Large print for the youngest</label></div>";
   }
-  html += selectField(state, "paper", "Paper", kPapers, "");
+  html += selectField(state, "paper", "Paper", kSheetPapers, "");
   html += textField(state,
                     {"sheets", "How many sheets",
                      "1 to " + std::to_string(kMostWebSheets) + ", each with its own number", "1"},
                     true, "");
   if (offers(state, "keys")) {
-    html += selectField(state, "keys", "Answer keys", kKeyOrders, "");
+    html += selectField(state, "keys", "Answer keys", kSheetKeyOrders, "");
   }
   if (offers(state, "duplex")) {
     const bool duplex = valueOf(state, "duplex", "off") == "on";
@@ -374,7 +353,7 @@ std::string htmlEscaped(std::string_view text) {
 
 std::optional<SheetKind> sheetKindNamed(std::string_view name) {
   for (int i = 0; i < 4; ++i) {
-    if (name == kKinds[i].value) return static_cast<SheetKind>(i);
+    if (name == kSheetKinds[i].value) return static_cast<SheetKind>(i);
   }
   return std::nullopt;
 }

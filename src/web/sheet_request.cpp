@@ -7,6 +7,7 @@
 
 #include "shell/one_line.hpp"
 #include "shell/problem_choices.hpp"
+#include "shell/sheet_choices.hpp"
 
 namespace tabulon {
 namespace {
@@ -96,10 +97,12 @@ std::variant<std::vector<std::string>, WebRefusal> batchArguments(const QueryPar
       options.push_back("--" + name + "=" + (name == "digits" ? withoutSpaces(value) : value));
     }
   }
-  if (kind.empty())
-    return WebRefusal{400, "kind is missing (whole, integer, decimal or fraction)", "kind"};
+  if (kind.empty()) {
+    return WebRefusal{400, "kind is missing (" + settingWordList(kSheetKinds) + ")", "kind"};
+  }
   if (operation.empty()) {
-    return WebRefusal{400, "operation is missing (add, subtract, multiply or divide)", "operation"};
+    return WebRefusal{400, "operation is missing (" + settingWordList(kSheetOperations, 4) + ")",
+                      "operation"};
   }
   std::vector<std::string> arguments = {"sheet"};
   arguments.insert(arguments.end(), options.begin(), options.end());

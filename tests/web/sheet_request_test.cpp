@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "shell/sheet_choices.hpp"
 #include "test_doubles.hpp"
 #include "web/page.hpp"
 #include "web/sheet_maker.hpp"
@@ -323,6 +324,26 @@ TEST(WebPage, EchoesEveryTextEscaped) {
   // The fraction questions are the ones shown and sent; the digits wait hidden.
   EXPECT_NE(html.find("data-field=\"max-denominator\">"), std::string::npos);
   EXPECT_NE(html.find("data-field=\"digits\" hidden>"), std::string::npos);
+}
+
+// The page offers the words of the settings' table; the command line takes every one of them,
+// so that the two cannot drift apart.
+TEST(SheetParameters, EveryWordThePageOffersIsTakenByTheCommandLine) {
+  for (const SettingWord& kind : kSheetKinds) {
+    for (const SettingWord& operation : kSheetOperations) {
+      const ParsedCommandLine parsed =
+          parseBatchArguments({"sheet", "--style=classroom", "--", kind.value, operation.value});
+      EXPECT_TRUE(parsed.options) << kind.value << " " << operation.value << ": " << parsed.error;
+    }
+  }
+  const std::pair<const char*, std::span<const SettingWord>> settings[] = {
+      {"--paper=", kSheetPapers}, {"--style=", kSheetStyles}, {"--keys=", kSheetKeyOrders}};
+  for (const auto& [option, words] : settings) {
+    for (const SettingWord& word : words) {
+      if (std::string(word.value).empty()) continue;
+      EXPECT_TRUE(batchLineTakes({option + std::string(word.value)})) << option << word.value;
+    }
+  }
 }
 
 }  // namespace
