@@ -13,6 +13,7 @@
 
 #include "app/printer_setup.hpp"
 #include "devices/errors.hpp"
+#include "devices/site_file.hpp"
 #include "paper/pdf_port.hpp"
 #include "platform/stop_signals.hpp"
 #include "shell/one_line.hpp"
@@ -165,9 +166,12 @@ int runBatchCommand(const Options& options, SiteFile& site) {
     return 0;
   } catch (const FatalError& error) {
     progress.clear();
-    std::fprintf(
-        stderr, "%s\n",
-        oneLine("tabulon: " + std::string(error.what()) + " (" + error.where() + ")").c_str());
+    // No site file at all: which file, and where it was looked for.
+    const auto* missing = dynamic_cast<const SiteFileMissing*>(&error);
+    const std::string said = missing != nullptr
+                                 ? missing->explained()
+                                 : std::string(error.what()) + " (" + error.where() + ")";
+    std::fprintf(stderr, "%s\n", oneLine("tabulon: " + said).c_str());
     if (const std::string more = finishUnlessDone(); !more.empty()) {
       std::fprintf(stderr, "%s\n", oneLine("tabulon: " + more).c_str());
     }

@@ -55,9 +55,14 @@ std::vector<std::string> siteItems(std::string_view bytes) {
 
 std::string readSiteLine(SiteFile& file) {
   const std::optional<std::string> bytes = file.read();
-  if (!bytes) throw FatalError("File not found", "readSiteLine");
+  if (!bytes) throw SiteFileMissing(file.lookedIn());
   std::vector<std::string> items = siteItems(*bytes);
   return items.empty() ? std::string() : std::move(items.back());
+}
+
+std::string SiteFileMissing::explained() const {
+  return "no site file: CDE.DAT (the school's line at the head of each sheet) is " +
+         (lookedIn_.empty() ? std::string("not there") : "in none of " + lookedIn_);
 }
 
 std::string siteTextOf(const std::string& siteLine) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/errors.hpp"
+
 namespace tabulon {
 
 std::vector<std::string> siteItems(std::string_view bytes);
@@ -22,9 +24,25 @@ class SiteFile {
  public:
   virtual ~SiteFile() = default;
   virtual std::optional<std::string> read() = 0;
+  // Where the file is looked for, for a message when it is in none of those places.
+  virtual std::string lookedIn() const { return {}; }
 };
 
-// The last item, read afresh; a missing file ends the program with "File not found".
+// No CDE.DAT anywhere it is looked for. The terminal reports it as it always has ("File not
+// found" in readSiteLine); a command line says which file and where it was looked for.
+class SiteFileMissing : public FatalError {
+ public:
+  explicit SiteFileMissing(std::string lookedIn)
+      : FatalError("File not found", "readSiteLine"), lookedIn_(std::move(lookedIn)) {}
+  // "no site file: CDE.DAT (the school's line at the head of each sheet) is in none of
+  // /home/t, /usr/share/tabulon"
+  std::string explained() const;
+
+ private:
+  std::string lookedIn_;
+};
+
+// The last item, read afresh; a missing file throws SiteFileMissing.
 std::string readSiteLine(SiteFile& file);
 std::string siteTextOf(const std::string& siteLine);
 

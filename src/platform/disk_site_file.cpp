@@ -73,6 +73,18 @@ std::optional<std::string> DiskSiteFile::read() {
   return std::nullopt;
 }
 
+std::string DiskSiteFile::lookedIn() const {
+  std::string text;
+  for (const std::string& folder : folders_) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(folder, error);
+    std::string shown = error ? folder : absolute.lexically_normal().string();
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    text += (text.empty() ? "" : ", ") + shown;
+  }
+  return text;
+}
+
 std::vector<std::string> siteFileFolders(const std::string& programPath) {
   std::vector<std::string> folders = {"."};
   std::error_code error;

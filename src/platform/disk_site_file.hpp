@@ -18,6 +18,8 @@ class DiskSiteFile : public SiteFile {
  public:
   explicit DiskSiteFile(std::vector<std::string> folders) : folders_(std::move(folders)) {}
   std::optional<std::string> read() override;
+  // The folders, in the order they are looked in, "." as the folder it stands for.
+  std::string lookedIn() const override;
 
  private:
   std::vector<std::string> folders_;

@@ -16,7 +16,7 @@ namespace tabulon {
 namespace {
 
 struct RangeError {
-  std::string message;
+  OptionRefusal refusal;
 };
 
 template <typename Enum>
@@ -62,22 +62,22 @@ CLI::Validator wordOf(const Words<Enum>& words) {
 // A typed number as the dialogue would read it, for the fraction maxima and the count
 // (12.5 is a maximum the dialogue takes). The dialogue's line takes at most
 // Keyboard::kMaxLineLength characters: a longer text is no number in range, whatever it says.
-double typedAnswer(const std::string& text, const std::string& option) {
+double typedAnswer(const std::string& text, const std::string& name) {
   if (text.size() > Keyboard::kMaxLineLength) return std::numeric_limits<double>::quiet_NaN();
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) {
-    throw RangeError{option + " takes a number, not '" + text + "'"};
+    throw RangeError{optionTakes(name, "a number, not '" + text + "'")};
   }
   return value;
 }
 
 // A count typed as plain decimal digits; anything else is named as such.
-int wholeNumberOf(const std::string& text, const std::string& option) {
+int wholeNumberOf(const std::string& text, const std::string& name) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) {
-    throw RangeError{option + " takes a whole number, not '" + text + "'"};
+    throw RangeError{optionTakes(name, "a whole number, not '" + text + "'")};
   }
   return value;
 }
@@ -90,7 +90,7 @@ void readDigits(BatchRequest& r, const std::string& digits) {
   if (first.size() != 1 || second.size() != 1 ||
       !std::isdigit(static_cast<unsigned char>(first[0])) ||
       !std::isdigit(static_cast<unsigned char>(second[0]))) {
-    throw RangeError{"--digits takes two digit counts such as 2,1, not '" + digits + "'"};
+    throw RangeError{optionTakes("digits", "two digit counts such as 2,1, not '" + digits + "'")};
   }
   r.firstDigits = first[0] - '0';
   r.secondDigits = second[0] - '0';
@@ -99,19 +99,22 @@ void readDigits(BatchRequest& r, const std::string& digits) {
 // "--count takes a multiple of 3 from 3 to 99"; the digits name the number they count, and a
 // range that depends on another answer gives its rule too ("the first number has 2 to 3
 // digits (2 to 4, or 2 to 3 with 3 places)").
-std::string rangeMessage(const Question& question, const BadAnswer& bad,
-                         const std::string& digitsText) {
+OptionRefusal rangeRefusal(const Question& question, const BadAnswer& bad,
+                           const std::string& digitsText) {
   const std::string rule =
       question.rule == bad.rangeWords ? "" : " (" + std::string(question.rule) + ")";
+  const auto digits = [&](const char* which) {
+    const std::string words =
+        std::string("the ") + which + " number has " + bad.rangeWords + " digits" + rule;
+    return OptionRefusal{"--digits " + digitsText + ": " + words, "digits", words};
+  };
   switch (bad.id) {
     case QuestionId::FirstDigits:
-      return "--digits " + digitsText + ": the first number has " + bad.rangeWords + " digits" +
-             rule;
+      return digits("first");
     case QuestionId::SecondDigits:
-      return "--digits " + digitsText + ": the second number has " + bad.rangeWords + " digits" +
-             rule;
+      return digits("second");
     default:
-      return "--" + std::string(bad.option) + " takes " + bad.rangeWords + rule;
+      return optionTakes(std::string(bad.option), bad.rangeWords + rule);
   }
 }
 
@@ -124,18 +127,18 @@ void checkRequest(const BatchRequest& r, const std::string& digitsText) {
   answers.secondDigits = r.secondDigits;
   for (const Question& question : questions.questions) {
     if (question.id == QuestionId::MaxDenominator) {
-      answers.maxDenominator = typedAnswer(r.maxDenominator, "--max-denominator");
+      answers.maxDenominator = typedAnswer(r.maxDenominator, "max-denominator");
     } else if (question.id == QuestionId::MaxNumerator) {
-      answers.maxNumerator = typedAnswer(r.maxNumerator, "--max-numerator");
+      answers.maxNumerator = typedAnswer(r.maxNumerator, "max-numerator");
     } else if (question.id == QuestionId::Count) {
-      answers.count = typedAnswer(r.count, "--count");
+      answers.count = typedAnswer(r.count, "count");
     }
   }
   if (const std::optional<BadAnswer> bad = questions.firstBadAnswer(answers)) {
-    throw RangeError{rangeMessage(questions.question(bad->id), *bad, digitsText)};
+    throw RangeError{rangeRefusal(questions.question(bad->id), *bad, digitsText)};
   }
   if (r.sheets < 1 || r.sheets > 1000) {
-    throw RangeError{"--sheets takes 1 to 1000 (every sheet of a set has its own number)"};
+    throw RangeError{optionTakes("sheets", "1 to 1000 (every sheet of a set has its own number)")};
   }
 }
 
@@ -259,7 +262,7 @@ CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments) {
   return sheet;
 }
 
-std::optional<std::string> readSheetArguments(SheetArguments& arguments) {
+std::optional<OptionRefusal> readSheetArguments(SheetArguments& arguments) {
   BatchRequest& r = arguments.request;
   try {
     readDigits(r, arguments.digits);
@@ -267,11 +270,11 @@ std::optional<std::string> readSheetArguments(SheetArguments& arguments) {
     const auto held = [](const std::string& text) {
       return text.size() <= Keyboard::kMaxLineLength;
     };
-    r.places = held(arguments.places) ? wholeNumberOf(arguments.places, "--places") : -1;
-    r.sheets = held(arguments.sheets) ? wholeNumberOf(arguments.sheets, "--sheets") : 0;
+    r.places = held(arguments.places) ? wholeNumberOf(arguments.places, "places") : -1;
+    r.sheets = held(arguments.sheets) ? wholeNumberOf(arguments.sheets, "sheets") : 0;
     checkRequest(r, arguments.digits);
   } catch (const RangeError& e) {
-    return e.message;
+    return e.refusal;
   }
   return readProblemChoices(arguments.choices, arguments.operations, r);
 }

@@ -14,6 +14,7 @@
 
 #include "families/family_rules.hpp"
 #include "shell/batch.hpp"
+#include "shell/option_refusal.hpp"
 #include "shell/problem_choices.hpp"
 
 namespace CLI {
@@ -41,7 +42,7 @@ Family familyOf(SheetKind kind);
 CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments);
 
 // Reads the typed numbers into arguments.request and checks them against the dialogue's
-// ranges: nothing when all is well, else the one line that names the range.
-std::optional<std::string> readSheetArguments(SheetArguments& arguments);
+// ranges: nothing when all is well, else the refusal that names the range.
+std::optional<OptionRefusal> readSheetArguments(SheetArguments& arguments);
 
 }  // namespace tabulon

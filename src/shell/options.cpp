@@ -84,6 +84,7 @@ struct ServeArguments {
   std::vector<std::string> allowedHosts;
   std::optional<std::string> printer;
   std::optional<std::string> publicUrl;
+  bool open = false;
 };
 
 CLI::App* addServeCommand(CLI::App& app, ServeArguments& arguments) {
@@ -110,6 +111,8 @@ CLI::App* addServeCommand(CLI::App& app, ServeArguments& arguments) {
                    "the address teachers open when a reverse proxy stands in front of the "
                    "server, such as https://sheets.school.example/")
       ->type_name("URL");
+  serve->add_flag("--open", arguments.open,
+                  "opens the page in the desktop's web browser, where there is one");
   return serve;
 }
 
@@ -128,6 +131,7 @@ std::optional<std::string> readServeArguments(const ServeArguments& arguments,
     }
   }
   serve.allowedHosts = arguments.allowedHosts;
+  serve.open = arguments.open;
   if (arguments.printer) {
     const std::optional<Destination> printer = parseDestination(*arguments.printer);
     if (!printer || printer->kind != Destination::Kind::Queue) {
@@ -177,16 +181,18 @@ std::optional<std::string> givenTwice(CLI::App& app) {
   return std::nullopt;
 }
 
-ParsedCommandLine refused(const std::string& command, const std::string& message) {
+ParsedCommandLine refused(const std::string& command, const OptionRefusal& refusal) {
   ParsedCommandLine result;
   result.exitStatus = 2;
-  result.error = oneLine(command + ": " + message);
+  result.error = oneLine(command + ": " + refusal.message);
+  result.errorOption = refusal.option;
+  result.errorWords = oneLine(refusal.words);
   return result;
 }
 
 // The destination and the paper: from the options, else the environment, else the default.
-std::optional<std::string> settle(Options& options, const SharedArguments& shared,
-                                  const char* printerFromEnvironment) {
+std::optional<OptionRefusal> settle(Options& options, const SharedArguments& shared,
+                                    const char* printerFromEnvironment) {
   std::string text = kDefaultPrinter;
   std::string from = "--printer";
   if (shared.printer) {
@@ -205,14 +211,14 @@ std::optional<std::string> settle(Options& options, const SharedArguments& share
   options.printer = *destination;
   if (shared.paper) {
     const std::optional<PaperSize> size = paperSizeNamed(*shared.paper);
-    if (!size) return "--paper takes letter or a4, not '" + *shared.paper + "'";
+    if (!size) return optionTakes("paper", "letter or a4, not '" + *shared.paper + "'");
     options.paper = *size;
   }
   if (shared.seed) {
     // As long a value as any other, and no longer: the dialogue's line.
     if (shared.seed->size() <= Keyboard::kMaxLineLength) options.seed = seedValue(*shared.seed);
     if (!options.seed)
-      return "--seed takes " + std::string(kSeedRange) + ", not '" + *shared.seed + "'";
+      return optionTakes("seed", std::string(kSeedRange) + ", not '" + *shared.seed + "'");
     options.seedGiven = true;
     if (options.batch) options.batch->seed = *options.seed;
   }
@@ -238,8 +244,8 @@ bool printsRaw(const Destination& destination) {
 
 // How the sheets go on paper: from the options, else the environment, else the defaults.
 // A raw destination gets the printer's bytes as made, so it takes nothing else.
-std::optional<std::string> arrange(Options& options, const SharedArguments& shared,
-                                   const SheetEnvironment& environment) {
+std::optional<OptionRefusal> arrange(Options& options, const SharedArguments& shared,
+                                     const SheetEnvironment& environment) {
   SheetArrangement& arrangement = options.arrangement;
   const bool raw = printsRaw(options.printer);
   const bool set = options.batch && options.batch->sheets > 1;
@@ -256,7 +262,8 @@ std::optional<std::string> arrange(Options& options, const SharedArguments& shar
       }
       arrangement.keys = text == "last" ? KeyOrder::Last : KeyOrder::Apart;
     } else {
-      return from + " takes together, last or apart, not '" + text + "'";
+      const std::string words = "together, last or apart, not '" + text + "'";
+      return OptionRefusal{from + " takes " + words, "keys", words};
     }
   }
   if (const auto style = typedValue(shared.style, "--style", environment.style, "TABULON_STYLE")) {
@@ -268,7 +275,8 @@ std::optional<std::string> arrange(Options& options, const SharedArguments& shar
       }
       arrangement.style = PageStyle::Classroom;
     } else if (text != "printer") {
-      return from + " takes printer or classroom, not '" + text + "'";
+      const std::string words = "printer or classroom, not '" + text + "'";
+      return OptionRefusal{from + " takes " + words, "style", words};
     }
   }
   if (shared.duplex) {
@@ -279,7 +287,8 @@ std::optional<std::string> arrange(Options& options, const SharedArguments& shar
     arrangement.duplex = true;
   }
   if (shared.large) {
-    if (arrangement.style != PageStyle::Classroom) return "--large goes with --style classroom";
+    if (arrangement.style != PageStyle::Classroom)
+      return std::string("--large goes with --style classroom");
     arrangement.large = true;
   }
   return std::nullopt;
@@ -343,7 +352,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     result.output = std::string(e.what()) + "\n";
     return result;
   } catch (const CLI::ParseError& e) {
-    return refused(commandName(app), e.what());
+    return refused(commandName(app), std::string(e.what()));
   }
   const std::string command = commandName(app);
   if (auto problem = givenTwice(app)) return refused(command, *problem);

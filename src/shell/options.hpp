@@ -36,6 +36,7 @@ struct ServeRequest {
   std::vector<std::string> allowedHosts;  // names a school's clients reach the server by
   std::optional<Destination> printer;     // lp or lp:QUEUE: the page's Print button
   std::optional<PublicUrl> publicUrl;     // the address teachers open, behind a reverse proxy
+  bool open = false;                      // --open: the page in the desktop's web browser
 };
 
 struct Options {
@@ -54,6 +55,10 @@ struct ParsedCommandLine {
   int exitStatus = 0;
   std::string output;  // what goes to stdout (help, version)
   std::string error;   // one line for stderr
+  // The option the error is about ("count"), else empty, and what it takes in words that
+  // name no option, for a form that asks the same values.
+  std::string errorOption;
+  std::string errorWords;
 };
 
 // TABULON_KEYS and TABULON_STYLE, when set: the values of --keys and --style not given;

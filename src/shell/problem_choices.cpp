@@ -78,9 +78,7 @@ std::string operationWord(Operation op) {
   return {};
 }
 
-struct Refusal {
-  std::string message;
-};
+using Refusal = OptionRefusal;
 
 // The typed word of a choice that takes words, as its index in the option's list.
 std::size_t wordIndex(const ProblemChoiceOption& option, const std::string& text) {
@@ -92,7 +90,7 @@ std::size_t wordIndex(const ProblemChoiceOption& option, const std::string& text
     if (i > 0) list += i + 1 == option.words.size() ? " or " : ", ";
     list += option.words[i].word;
   }
-  throw Refusal{"--" + std::string(option.option) + " takes " + list + ", not '" + text + "'"};
+  throw Refusal{optionTakes(std::string(option.option), list + ", not '" + text + "'")};
 }
 
 void setChoice(const ProblemChoiceOption& option, const std::string& text,
@@ -116,7 +114,8 @@ void setChoice(const ProblemChoiceOption& option, const std::string& text,
   } else if (name == "tables") {
     const auto tables = tablesOf(text);
     if (!tables) {
-      throw Refusal{"--tables takes tables from 1 to 12, as 2,5,10 or 1-12, not '" + text + "'"};
+      throw Refusal{
+          optionTakes("tables", "tables from 1 to 12, as 2,5,10 or 1-12, not '" + text + "'")};
     }
     choices.tables = *tables;
   }
@@ -192,9 +191,10 @@ void checkEnough(const BatchRequest& r, const std::string& given) {
   if (found == 0) {
     throw Refusal{"no problem meets " + these + ": change one of them"};
   }
-  throw Refusal{"--count " + r.count + ": only " + std::to_string(found) +
-                " different problems meet " + these +
-                "; ask for fewer problems or change one of those"};
+  const std::string only = "only " + std::to_string(found) + " different problems meet ";
+  throw Refusal{"--count " + r.count + ": " + only + these +
+                    "; ask for fewer problems or change one of those",
+                "count", only + "these choices; ask for fewer problems or change a choice"};
 }
 
 }  // namespace
@@ -280,9 +280,9 @@ std::optional<std::string> badOperationWord(const std::string& operations) {
   return std::nullopt;
 }
 
-std::optional<std::string> readProblemChoices(const TypedChoices& typed,
-                                              const std::string& operations,
-                                              BatchRequest& request) {
+std::optional<OptionRefusal> readProblemChoices(const TypedChoices& typed,
+                                                const std::string& operations,
+                                                BatchRequest& request) {
   ProblemChoices choices;
   try {
     for (const std::string& word : splitAt(operations, ',')) {
@@ -306,14 +306,16 @@ std::optional<std::string> readProblemChoices(const TypedChoices& typed,
       const bool fitsOne = std::any_of(choices.operations.begin(), choices.operations.end(),
                                        [&](Operation op) { return option.fits(request.kind, op); });
       if (!fitsOne) {
-        throw Refusal{"--" + std::string(option.option) + " goes with " +
-                      std::string(option.fitsWords)};
+        const std::string words = "goes with " + std::string(option.fitsWords);
+        throw Refusal{"--" + std::string(option.option) + " " + words, std::string(option.option),
+                      words};
       }
       setChoice(option, text, choices);
       given += " --" + std::string(option.option) + (option.typeName.empty() ? "" : " " + text);
     }
     if (!choices.tables.empty() && choices.exactDigits) {
-      throw Refusal{"--exact-digits goes without --tables: the tables set the numbers"};
+      throw Refusal{"--exact-digits goes without --tables: the tables set the numbers",
+                    "exact-digits", "not with times tables: the tables set the numbers"};
     }
     if (!choices.chosen()) {
       choices.operations.clear();
@@ -332,7 +334,7 @@ std::optional<std::string> readProblemChoices(const TypedChoices& typed,
     request.choices = choices;
     checkEnough(request, given);
   } catch (const Refusal& refusal) {
-    return refusal.message;
+    return refusal;
   }
   return std::nullopt;
 }

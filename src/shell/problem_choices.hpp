@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/batch.hpp"
+#include "shell/option_refusal.hpp"
 
 namespace tabulon {
 
@@ -44,9 +45,10 @@ using TypedChoices = std::vector<std::string>;
 // Reads the typed choices and the operations ("add,subtract") into the request and checks
 // them: that each fits the kind and every operation, that a mixed sheet mixes what can
 // share a page, and that the sheet's count of different problems can be met. Nothing when
-// all is well, else the one line that says which choice to change.
-std::optional<std::string> readProblemChoices(const TypedChoices& typed,
-                                              const std::string& operations, BatchRequest& request);
+// all is well, else the refusal that says which choice to change.
+std::optional<OptionRefusal> readProblemChoices(const TypedChoices& typed,
+                                                const std::string& operations,
+                                                BatchRequest& request);
 
 // "add, subtract, multiply or divide, not 'square'" for a word of the list that is none of
 // them; nothing when every word is one.

@@ -7,31 +7,10 @@
 #include "families/family_rules.hpp"
 #include "shell/batch_options.hpp"
 #include "shell/problem_choices.hpp"
+#include "shell/sheet_choices.hpp"
 
 namespace tabulon {
 namespace {
-
-struct Choice {
-  const char* value;
-  const char* text;
-};
-
-constexpr Choice kKinds[] = {{"whole", "Whole numbers"},
-                             {"integer", "Integers"},
-                             {"decimal", "Decimals"},
-                             {"fraction", "Fractions"}};
-constexpr Choice kOperations[] = {{"add", "Addition"},
-                                  {"subtract", "Subtraction"},
-                                  {"multiply", "Multiplication"},
-                                  {"divide", "Division"},
-                                  {"add,subtract", "Addition and subtraction, mixed"}};
-constexpr Choice kPapers[] = {{"letter", "Letter"}, {"a4", "A4"}};
-constexpr Choice kStyles[] = {{"printer", "Printer (the faithful dot-matrix page)"},
-                              {"classroom", "Classroom (clear type for pupils)"}};
-constexpr Choice kKeyOrders[] = {{"", "As batch mode orders them"},
-                                 {"together", "Each worksheet followed by its key"},
-                                 {"last", "All worksheets, then all keys"},
-                                 {"apart", "Keys in a file of their own"}};
 
 // What the page calls a parameter, and what it holds when the box is left as it came: the
 // batch command line's own default.
@@ -53,7 +32,7 @@ const std::vector<FieldText>& fieldTexts() {
 }
 
 const char* kindName(SheetKind kind) {
-  return kKinds[static_cast<int>(kind)].value;
+  return kSheetKinds[static_cast<int>(kind)].value;
 }
 
 std::string valueOf(const PageState& state, const std::string& name, const std::string& initial) {
@@ -61,9 +40,9 @@ std::string valueOf(const PageState& state, const std::string& name, const std::
   return found == state.values.end() ? initial : found->second;
 }
 
-std::string options(std::span<const Choice> choices, const std::string& chosen) {
+std::string options(std::span<const SettingWord> choices, const std::string& chosen) {
   std::string out;
-  for (const Choice& choice : choices) {
+  for (const SettingWord& choice : choices) {
     out += "<option value=\"" + htmlEscaped(choice.value) + "\"" +
            (chosen == choice.value ? " selected" : "") + ">" + htmlEscaped(choice.text) +
            "</option>";
@@ -89,7 +68,7 @@ FieldError errorFor(const PageState& state, const std::string& name) {
 }
 
 std::string selectField(const PageState& state, const std::string& name, const std::string& label,
-                        std::span<const Choice> choices, const std::string& range) {
+                        std::span<const SettingWord> choices, const std::string& range) {
   const FieldError error = errorFor(state, name);
   return "<div class=\"field\"><label for=\"" + name + "\">" + htmlEscaped(label) +
          "</label><select id=\"" + name + "\" name=\"" + name + "\" aria-describedby=\"" +
@@ -121,7 +100,7 @@ std::vector<Operation> operationsNamed(const std::string& text) {
     const std::size_t comma = text.find(',', from);
     const std::string word = text.substr(from, comma == std::string::npos ? comma : comma - from);
     for (int i = 0; i < 4; ++i) {
-      if (word == kOperations[i].value) operations.push_back(static_cast<Operation>(i + 1));
+      if (word == kSheetOperations[i].value) operations.push_back(static_cast<Operation>(i + 1));
     }
     if (comma == std::string::npos) return operations;
     from = comma + 1;
@@ -134,8 +113,8 @@ std::string fitsData(const ProblemChoiceOption& option) {
   for (int k = 0; k < 4; ++k) {
     for (int o = 0; o < 4; ++o) {
       if (option.fits(static_cast<SheetKind>(k), static_cast<Operation>(o + 1))) {
-        pairs +=
-            std::string(pairs.empty() ? "" : " ") + kKinds[k].value + ":" + kOperations[o].value;
+        pairs += std::string(pairs.empty() ? "" : " ") + kSheetKinds[k].value + ":" +
+                 kSheetOperations[o].value;
       }
     }
   }
@@ -144,7 +123,7 @@ std::string fitsData(const ProblemChoiceOption& option) {
 
 bool fitsState(const PageState& state, const ProblemChoiceOption& option) {
   const std::vector<Operation> operations =
-      operationsNamed(valueOf(state, "operation", kOperations[0].value));
+      operationsNamed(valueOf(state, "operation", kSheetOperations[0].value));
   return std::any_of(operations.begin(), operations.end(),
                      [&](Operation op) { return option.fits(state.kind, op); });
 }
@@ -196,6 +175,153 @@ bool offers(const PageState& state, const char* option) {
          state.extraOptions.end();
 }
 
+// The kinds that ask a question and its range for each, for the script to show:
+// data-range-whole="..." data-range-integer="..." data-kinds="whole integer".
+std::string rangesByKind(const std::string& name, const std::vector<SheetKind>& asking) {
+  std::string data;
+  std::string kinds;
+  for (const SheetKind kind : asking) {
+    kinds += std::string(kinds.empty() ? "" : " ") + kindName(kind);
+    for (const FormQuestion& question : familyQuestions(kind)) {
+      if (question.name == name) {
+        data += std::string(" data-range-") + kindName(kind) + "=\"" + htmlEscaped(question.range) +
+                "\"";
+      }
+    }
+  }
+  return data + " data-kinds=\"" + kinds + "\"";
+}
+
+// The document's head, the page's title and the school's line, and a message about no one
+// field.
+std::string pageHead(const PageState& state) {
+  std::string html =
+      "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+      "<title>Tabulon: arithmetic worksheets</title>"
+      "<link rel=\"stylesheet\" href=\"/style.css\"><script src=\"/app.js\" defer></script>"
+      "</head><body><header><h1>Tabulon arithmetic worksheets</h1>";
+  if (!state.siteText.empty()) html += "<p class=\"site\">" + htmlEscaped(state.siteText) + "</p>";
+  html += "</header><main><form id=\"sheet-form\" method=\"get\" action=\"/sheet.pdf\">";
+  if (!state.errorMessage.empty() && state.errorField.empty()) {
+    html += "<p class=\"error\" id=\"form-error\" role=\"alert\">" +
+            htmlEscaped(state.errorMessage) + "</p>";
+  }
+  return html;
+}
+
+// The kind, the operation and the family's questions. Every family's questions are on the
+// page; those of other kinds are hidden and left out of the form until the kind changes. A
+// question every kind asks (the count) comes last.
+std::string problemFields(const PageState& state) {
+  std::string html = "<fieldset><legend>Problems</legend>";
+  html += selectField(state, "kind", "Kind of numbers", kSheetKinds, "");
+  html += selectField(state, "operation", "Operation", kSheetOperations, "");
+  html +=
+      "<p class=\"no-script\"><button type=\"submit\" formaction=\"/\" id=\"show-questions\">"
+      "Show the questions for this kind</button></p>";
+  std::vector<std::string> done;
+  for (const SheetKind kind : {state.kind, SheetKind::Whole, SheetKind::Integer, SheetKind::Decimal,
+                               SheetKind::Fraction}) {
+    for (const FormQuestion& question : familyQuestions(kind)) {
+      const std::vector<SheetKind> asking = kindsAsking(question.name);
+      if (asking.size() == 4 || std::find(done.begin(), done.end(), question.name) != done.end()) {
+        continue;
+      }
+      done.push_back(question.name);
+      html += textField(state, question, kind == state.kind, rangesByKind(question.name, asking));
+    }
+  }
+  for (const FormQuestion& question : familyQuestions(state.kind)) {
+    if (kindsAsking(question.name).size() == 4) html += textField(state, question, true, "");
+  }
+  return html + "</fieldset>";
+}
+
+// The page style, large print, paper, sheets, keys, two sides and the sheet code.
+std::string paperFields(const PageState& state) {
+  std::string html = "<fieldset><legend>Paper</legend>";
+  if (offers(state, "style")) {
+    // A fresh page starts with the classroom page; a sheet's address keeps batch mode's default.
+    const SettingWord classroomFirst[] = {kSheetStyles[1], kSheetStyles[0]};
+    html += state.fresh && !state.values.count("style")
+                ? selectField(state, "style", "Page style", classroomFirst, "")
+                : selectField(state, "style", "Page style", kSheetStyles, "");
+  }
+  if (offers(state, "large")) {
+    // Large print is a classroom page's; the script shows it when that style is chosen.
+    const bool large = valueOf(state, "large", "off") == "on";
+    const bool classroom = valueOf(state, "style", state.fresh ? "classroom" : "") == "classroom";
+    html += "<div class=\"field check\" id=\"large-field\"" +
+            std::string(classroom ? "" : " hidden") +
+            "><input type=\"checkbox\" id=\"large\" name=\"large\"" +
+            std::string(large ? " checked" : "") + (classroom ? "" : " disabled") +
+            "><label for=\"large\">Large print for the youngest</label></div>";
+  }
+  html += selectField(state, "paper", "Paper", kSheetPapers, "");
+  html += textField(state,
+                    {"sheets", "How many sheets",
+                     "1 to " + std::to_string(kMostWebSheets) + ", each with its own number", "1"},
+                    true, "");
+  if (offers(state, "keys")) {
+    html += selectField(state, "keys", "Answer keys", kSheetKeyOrders, "");
+  }
+  if (offers(state, "duplex")) {
+    const bool duplex = valueOf(state, "duplex", "off") == "on";
+    html += "<div class=\"field check\"><input type=\"checkbox\" id=\"duplex\" name=\"duplex\"" +
+            std::string(duplex ? " checked" : "") +
+            "><label for=\"duplex\">Two-sided: each part on a fresh sheet of paper</label></div>";
+  }
+  html += textField(state,
+                    {"seed", "Sheet code",
+                     "the same code makes the same sheet again; empty for new problems", ""},
+                    true, "");
+  return html + "</fieldset>";
+}
+
+// Download, Print where there is a printer, and New problems, with the sheet code shown.
+// They stay in sight at the foot of the window however long the form is.
+std::string actionBar(const PageState& state) {
+  std::string html =
+      "<div class=\"action-bar\"><div class=\"actions\"><button type=\"submit\" "
+      "id=\"download\">Download PDF</button>";
+  if (offers(state, "keys")) {
+    const bool apart = valueOf(state, "keys", "") == "apart";
+    html += "<button type=\"submit\" id=\"download-keys\" formaction=\"/keys.pdf\"" +
+            std::string(apart ? "" : " hidden") + ">Download the keys</button>";
+  }
+  if (state.canPrint) {
+    html +=
+        "<button type=\"submit\" id=\"print\" formaction=\"/print\" formmethod=\"post\">Print"
+        "</button>";
+  }
+  html +=
+      "<button type=\"button\" id=\"new-problems\" class=\"secondary\" hidden>New problems"
+      "</button></div><p id=\"sheet-code-shown\"></p><p id=\"status\" role=\"status\" "
+      "aria-live=\"polite\"></p>"
+      "<p><a id=\"again\" hidden href=\"/\">Link that makes this sheet again</a></p>"
+      "</div>";
+  return html;
+}
+
+// Every page of the worksheet and the key, shown by the script once the sheet is checked:
+// it fills in the first page of each and adds the others beside it.
+std::string previewSection() {
+  return "<section class=\"preview\" id=\"preview\" aria-labelledby=\"preview-title\" "
+         "hidden>"
+         "<h2 id=\"preview-title\">Preview</h2>"
+         "<p id=\"preview-stale\" class=\"stale-note\" hidden>Out of date: this is the sheet "
+         "before the value marked in red. Put that value right to see the sheet again.</p>"
+         "<p id=\"page-count\"></p><div class=\"pages\" id=\"pages\">"
+         "<figure data-part=\"worksheet\"><a id=\"open-worksheet\" target=\"_blank\" "
+         "rel=\"noopener\"><img id=\"preview-worksheet\" alt=\"Worksheet, page 1\"></a>"
+         "<figcaption>Worksheet, page 1</figcaption></figure>"
+         "<figure data-part=\"key\"><a id=\"open-key\" target=\"_blank\" rel=\"noopener\">"
+         "<img id=\"preview-key\" alt=\"Answer key, page 1\"></a>"
+         "<figcaption>Answer key, page 1</figcaption></figure></div>"
+         "</section>";
+}
+
 }  // namespace
 
 std::string htmlEscaped(std::string_view text) {
@@ -227,7 +353,7 @@ std::string htmlEscaped(std::string_view text) {
 
 std::optional<SheetKind> sheetKindNamed(std::string_view name) {
   for (int i = 0; i < 4; ++i) {
-    if (name == kKinds[i].value) return static_cast<SheetKind>(i);
+    if (name == kSheetKinds[i].value) return static_cast<SheetKind>(i);
   }
   return std::nullopt;
 }
@@ -285,111 +411,9 @@ PageState pageStateFor(const QueryParameters& query) {
 }
 
 std::string renderPage(const PageState& state) {
-  std::string html =
-      "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      "<title>Tabulon: arithmetic worksheets</title>"
-      "<link rel=\"stylesheet\" href=\"/style.css\"><script src=\"/app.js\" defer></script>"
-      "</head><body><header><h1>Tabulon arithmetic worksheets</h1>";
-  if (!state.siteText.empty()) html += "<p class=\"site\">" + htmlEscaped(state.siteText) + "</p>";
-  html += "</header><main><form id=\"sheet-form\" method=\"get\" action=\"/sheet.pdf\">";
-  if (!state.errorMessage.empty() && state.errorField.empty()) {
-    html += "<p class=\"error\" id=\"form-error\" role=\"alert\">" +
-            htmlEscaped(state.errorMessage) + "</p>";
-  }
-  html += "<div class=\"columns\"><div class=\"settings\"><fieldset><legend>Problems</legend>";
-  html += selectField(state, "kind", "Kind of numbers", kKinds, "");
-  html += selectField(state, "operation", "Operation", kOperations, "");
-  html +=
-      "<p class=\"no-script\"><button type=\"submit\" formaction=\"/\" id=\"show-questions\">"
-      "Show the questions for this kind</button></p>";
-  // Every family's questions are on the page; those of other kinds are hidden and left out
-  // of the form until the kind changes. A question every kind asks (the count) comes last.
-  std::vector<std::string> done;
-  for (const SheetKind kind : {state.kind, SheetKind::Whole, SheetKind::Integer, SheetKind::Decimal,
-                               SheetKind::Fraction}) {
-    for (const FormQuestion& question : familyQuestions(kind)) {
-      const std::vector<SheetKind> asking = kindsAsking(question.name);
-      if (asking.size() == 4 || std::find(done.begin(), done.end(), question.name) != done.end()) {
-        continue;
-      }
-      done.push_back(question.name);
-      std::string data;
-      std::string kinds;
-      for (const SheetKind k : asking) {
-        kinds += std::string(kinds.empty() ? "" : " ") + kindName(k);
-        for (const FormQuestion& q : familyQuestions(k)) {
-          if (q.name == question.name) {
-            data += std::string(" data-range-") + kindName(k) + "=\"" + htmlEscaped(q.range) + "\"";
-          }
-        }
-      }
-      data += " data-kinds=\"" + kinds + "\"";
-      html += textField(state, question, kind == state.kind, data);
-    }
-  }
-  for (const FormQuestion& question : familyQuestions(state.kind)) {
-    if (kindsAsking(question.name).size() == 4) html += textField(state, question, true, "");
-  }
-  html += "</fieldset>" + choiceFields(state) + "<fieldset><legend>Paper</legend>";
-  if (offers(state, "style")) {
-    // A fresh page starts with the classroom page; a sheet's address keeps batch mode's default.
-    const Choice classroomFirst[] = {kStyles[1], kStyles[0]};
-    html += state.fresh && !state.values.count("style")
-                ? selectField(state, "style", "Page style", classroomFirst, "")
-                : selectField(state, "style", "Page style", kStyles, "");
-  }
-  if (offers(state, "large")) {
-    // Large print is a classroom page's; the script shows it when that style is chosen.
-    const bool large = valueOf(state, "large", "off") == "on";
-    const bool classroom = valueOf(state, "style", state.fresh ? "classroom" : "") == "classroom";
-    html += "<div class=\"field check\" id=\"large-field\"" +
-            std::string(classroom ? "" : " hidden") +
-            "><input type=\"checkbox\" id=\"large\" name=\"large\"" +
-            std::string(large ? " checked" : "") + (classroom ? "" : " disabled") +
-            "><label for=\"large\">Large print for the youngest</label></div>";
-  }
-  html += selectField(state, "paper", "Paper", kPapers, "");
-  html += textField(state,
-                    {"sheets", "How many sheets",
-                     "1 to " + std::to_string(kMostWebSheets) + ", each with its own number", "1"},
-                    true, "");
-  if (offers(state, "keys")) {
-    html += selectField(state, "keys", "Answer keys", kKeyOrders, "");
-  }
-  if (offers(state, "duplex")) {
-    const bool duplex = valueOf(state, "duplex", "off") == "on";
-    html += "<div class=\"field check\"><input type=\"checkbox\" id=\"duplex\" name=\"duplex\"" +
-            std::string(duplex ? " checked" : "") +
-            "><label for=\"duplex\">Two-sided: each part on a fresh sheet of paper</label></div>";
-  }
-  html += textField(
-      state,
-      {"seed", "Seed (optional)", "empty for a new sheet; the same seed makes the same sheet", ""},
-      true, "");
-  html +=
-      "</fieldset><div class=\"actions\"><button type=\"submit\" id=\"download\">Download PDF"
-      "</button>";
-  if (offers(state, "keys")) {
-    const bool apart = valueOf(state, "keys", "") == "apart";
-    html += "<button type=\"submit\" id=\"download-keys\" formaction=\"/keys.pdf\"" +
-            std::string(apart ? "" : " hidden") + ">Download the keys</button>";
-  }
-  if (state.canPrint) {
-    html +=
-        "<button type=\"submit\" id=\"print\" formaction=\"/print\" formmethod=\"post\">Print"
-        "</button>";
-  }
-  html +=
-      "</div><p id=\"status\" role=\"status\" aria-live=\"polite\"></p>"
-      "<p><a id=\"again\" hidden href=\"/\">Link that makes this sheet again</a></p>"
-      "</div><section class=\"preview\" id=\"preview\" aria-labelledby=\"preview-title\" hidden>"
-      "<h2 id=\"preview-title\">Preview</h2>"
-      "<figure><img id=\"preview-worksheet\" alt=\"First page of the worksheet\">"
-      "<figcaption>Worksheet, first page</figcaption></figure>"
-      "<figure><img id=\"preview-key\" alt=\"First page of the answer key\">"
-      "<figcaption>Answer key</figcaption></figure></section></div></form></main></body></html>\n";
-  return html;
+  return pageHead(state) + "<div class=\"columns\"><div class=\"settings\">" +
+         problemFields(state) + choiceFields(state) + paperFields(state) + actionBar(state) +
+         "</div>" + previewSection() + "</div></form></main></body></html>\n";
 }
 
 }  // namespace tabulon

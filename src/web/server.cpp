@@ -451,6 +451,66 @@ struct WebServer::Impl {
                       "sheets"};
   }
 
+  // A page of the first sheet's worksheet or key as SVG (part=worksheet|key, page from 1),
+  // or how many pages each has (/pages). Both need the sheet's seed: the page shows the
+  // sheet it will download.
+  std::variant<Reply, Work> preview(const Request& request, const std::string& path,
+                                    const QueryParameters& given) {
+    const bool picture = path == "/preview.svg";
+    QueryParameters sheet;
+    std::map<std::string, std::vector<std::string>> own;
+    for (const auto& parameter : given) {
+      if (picture && (parameter.first == "part" || parameter.first == "page")) {
+        own[parameter.first].push_back(parameter.second);
+      } else {
+        sheet.push_back(parameter);
+      }
+    }
+    const QueryParameters query = inPageOrder(sheet);
+    const auto one = [&](const std::string& name, const std::string& otherwise) {
+      const auto found = own.find(name);
+      if (found == own.end()) return std::optional<std::string>(otherwise);
+      return found->second.size() == 1 ? std::optional<std::string>(found->second.front())
+                                       : std::nullopt;
+    };
+    const std::optional<std::string> part = one("part", "");
+    const std::optional<std::string> pageText = one("page", "1");
+    if (picture && (!part || (*part != "worksheet" && *part != "key"))) {
+      return refused({400, "part takes worksheet or key", "part"}, request, query);
+    }
+    int page = 0;
+    if (pageText) {
+      std::from_chars(pageText->data(), pageText->data() + pageText->size(), page);
+    }
+    if (picture && (!pageText || page < 1 || std::to_string(page) != *pageText)) {
+      return refused({400, "page takes a page number from 1", "page"}, request, query);
+    }
+    SheetAsk ask = askForSheet(query);
+    if (!ask.command) return refused(ask.refusal, request, query);
+    if (!ask.command->seedGiven) {
+      return refused({400, "a preview needs its seed", "seed"}, request, query);
+    }
+    const bool key = picture && *part == "key";
+    return Work{Work::Line::OneSheet,
+                [this, picture, key, page, command = *ask.command](const StillWanted&) {
+                  const SheetPreview made = previewSheet(command, site);
+                  Reply reply;
+                  if (!picture) {
+                    reply.type = "application/json";
+                    reply.body = "{\"worksheet\":" + std::to_string(made.worksheet.size()) +
+                                 ",\"key\":" + std::to_string(made.key.size()) + "}";
+                    return reply;
+                  }
+                  const std::vector<std::string>& pages = key ? made.key : made.worksheet;
+                  if (static_cast<std::size_t>(page) > pages.size()) {
+                    return text(404, "no such page\n");
+                  }
+                  reply.type = "image/svg+xml";
+                  reply.body = pages[static_cast<std::size_t>(page) - 1];
+                  return reply;
+                }};
+  }
+
   // The answer to a request: at once, or work for the sheet makers.
   std::variant<Reply, Work> answer(const Request& request, const std::string& path,
                                    const QueryParameters& given) {
@@ -504,32 +564,7 @@ struct WebServer::Impl {
             return reply;
           }};
     }
-    if (path == "/preview.svg" && get) {
-      const QueryParameters query = inPageOrder(given, "part");
-      int parts = 0;
-      std::string part;
-      for (const auto& [name, value] : given) {
-        if (name == "part") {
-          ++parts;
-          part = value;
-        }
-      }
-      if ((part != "worksheet" && part != "key") || parts != 1) {
-        return refused({400, "part takes worksheet or key", "part"}, request, query);
-      }
-      SheetAsk ask = askForSheet(query);
-      if (!ask.command) return refused(ask.refusal, request, query);
-      if (!ask.command->seedGiven) {
-        return refused({400, "a preview needs its seed", "seed"}, request, query);
-      }
-      const PreviewPart which = part == "key" ? PreviewPart::Key : PreviewPart::Worksheet;
-      return Work{Work::Line::OneSheet, [this, which, command = *ask.command](const StillWanted&) {
-                    Reply reply;
-                    reply.type = "image/svg+xml";
-                    reply.body = previewSvg(command, site, which);
-                    return reply;
-                  }};
-    }
+    if ((path == "/preview.svg" || path == "/pages") && get) return preview(request, path, given);
     if (path == "/check" && get) {
       const QueryParameters query = inPageOrder(given);
       const SheetAsk ask = askForSheet(query);
@@ -580,7 +615,8 @@ struct WebServer::Impl {
     }
     const bool known = path == "/" || path == "/favicon.ico" || path == "/style.css" ||
                        path == "/app.js" || path == "/sheet.pdf" || path == "/keys.pdf" ||
-                       path == "/preview.svg" || path == "/check" || path == "/print";
+                       path == "/preview.svg" || path == "/pages" || path == "/check" ||
+                       path == "/print";
     if (known) return text(405, "Not a method this address takes.\n");
     return text(404, "Nothing here.\n");
   }
@@ -1071,13 +1107,15 @@ int serve(const ServeOptions& options, SiteFile& site) {
   }
   ListenAddress shown = options.listen;
   shown.port = server.port();
+  const std::string address =
+      options.publicUrl ? options.publicUrl->text() : "http://" + shown.text() + "/";
   if (options.publicUrl) {
-    std::printf("Tabulon is at %s (listening on %s)\n", options.publicUrl->text().c_str(),
-                shown.text().c_str());
+    std::printf("Tabulon is at %s (listening on %s)\n", address.c_str(), shown.text().c_str());
   } else {
-    std::printf("Tabulon is at http://%s/\n", shown.text().c_str());
+    std::printf("Tabulon is at %s\n", address.c_str());
   }
   std::fflush(stdout);
+  if (options.listening) options.listening(address);
   const int signal = server.run(true);
   return signal == 0 ? 0 : 128 + signal;
 }

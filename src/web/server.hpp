@@ -45,6 +45,8 @@ struct ServeOptions {
   int connectionsInAll = 512;        // more in all get 503
   int mostProblems = 5000;           // sheets x problems a request may ask for
   int ioThreads = 2;                 // the threads that read and write every connection
+  // Told the page's address once the server listens (to open it in a browser).
+  std::function<void(const std::string& address)> listening;
   // The site file is read afresh for each sheet, by several requests at once.
 };
 

@@ -12,6 +12,7 @@
 #include "paper/pdf_port.hpp"
 #include "paper/pdf_renderer.hpp"
 #include "shell/problem_choices.hpp"
+#include "web/page.hpp"
 
 namespace tabulon {
 namespace {
@@ -55,13 +56,19 @@ class BytesPort : public PrinterPort {
   void beginJob(const PrintJobInfo& info) override {
     if (!done_) content_ = info.content;
   }
+  // The printing marks where the key starts; the preview splits the pages there.
+  void beginKey() override {
+    if (!done_ && keyAt_ == std::string::npos) keyAt_ = bytes_.size();
+  }
   void endJob() override { done_ = true; }
   const std::string& bytes() const { return bytes_; }
+  std::size_t keyAt() const { return std::min(keyAt_, bytes_.size()); }
   const std::shared_ptr<const SheetContent>& content() const { return content_; }
 
  private:
   std::string bytes_;
   std::shared_ptr<const SheetContent> content_;
+  std::size_t keyAt_ = std::string::npos;
   bool done_ = false;
 };
 
@@ -83,45 +90,17 @@ std::string classroomSvg(const ClassroomBook& book, const ClassroomPage* page) {
   for (const PlacedText& text : page->texts) {
     svg += "<text x=\"" + number(text.x) + "\" y=\"" + number(text.y) + "\" font-size=\"" +
            number(text.size) + "\"" + (text.face == Face::Bold ? " font-weight=\"bold\"" : "") +
-           " xml:space=\"preserve\">";
-    for (const char c : text.text) {
-      switch (c) {
-        case '&':
-          svg += "&amp;";
-          break;
-        case '<':
-          svg += "&lt;";
-          break;
-        case '>':
-          svg += "&gt;";
-          break;
-        default:
-          svg.push_back(c);
-      }
-    }
+           " xml:space=\"preserve\">" + htmlEscaped(text.text);
     svg += "</text>";
   }
   return svg + "</svg>\n";
 }
 
-void appendXmlText(std::string& out, std::string_view cp437) {
-  for (const char c : cp437) {
-    const char32_t ch = cp437ToUnicode(static_cast<std::uint8_t>(c));
-    switch (ch) {
-      case U'&':
-        out += "&amp;";
-        continue;
-      case U'<':
-        out += "&lt;";
-        continue;
-      case U'>':
-        out += "&gt;";
-        continue;
-      default:
-        break;
-    }
-    out += utf8(ch);
-  }
+// The printer's characters as the text a browser shows.
+std::string unicodeText(std::string_view cp437) {
+  std::string out;
+  for (const char c : cp437) out += utf8(cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return out;
 }
 
 std::string number(double value) {
@@ -130,13 +109,27 @@ std::string number(double value) {
   return text;
 }
 
-bool holdsKeyTitle(const Page& page) {
-  for (const Line& line : page.lines) {
-    for (const Run& run : line.runs) {
-      if (run.text.find("ANSWER KEY") != std::string::npos) return true;
+// A printer's page as SVG: one <text> per run of characters at its place on the paper.
+std::string printerSvg(const Page& page, PaperSize paper) {
+  const PageGeometry g = pageGeometry(paper);
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(g.widthPt) +
+                    " " + number(g.heightPt) +
+                    "\" font-family=\"'Courier New', Courier, 'Nimbus Mono PS', monospace\">"
+                    "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>";
+  for (std::size_t i = 0; i < page.lines.size(); ++i) {
+    const double y = g.heightPt - g.baselinePt(static_cast<int>(i));
+    for (const Run& run : page.lines[i].runs) {
+      // The run's width on paper, so that the picture keeps the printer's columns
+      // whatever monospace font the browser has.
+      const double width = static_cast<double>(run.text.size() * characterUnits(run.pitch)) * 72.0 /
+                           kUnitsPerInch * g.scale;
+      svg += "<text x=\"" + number(g.xPt(run.left)) + "\" y=\"" + number(y) + "\" font-size=\"" +
+             number(g.fontSizePt(run.pitch)) + "\" textLength=\"" + number(width) +
+             "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" +
+             htmlEscaped(unicodeText(run.text)) + "</text>";
     }
   }
-  return false;
+  return svg + "</svg>\n";
 }
 
 }  // namespace
@@ -173,48 +166,27 @@ MadeSheet makeSheetPdf(const Options& command, SiteFile& site,
   return made;
 }
 
-std::string previewSvg(const Options& command, SiteFile& site, PreviewPart part) {
+SheetPreview previewSheet(const Options& command, SiteFile& site) {
   BatchRequest request = *command.batch;
   request.sheets = 1;
   BytesPort port;
   runBatch(request, site, port, [](const BatchSheet&, int) {});
   const PaperSize paper = command.paper;
+  SheetPreview preview;
   if (command.arrangement.style == PageStyle::Classroom && port.content() != nullptr) {
     const ClassroomBook book = layOutClassroom(*port.content(), {paper, command.arrangement.large});
-    const std::size_t worksheetPages = static_cast<std::size_t>(book.worksheetPages);
-    const std::size_t at = part == PreviewPart::Worksheet ? 0 : worksheetPages;
-    const bool there = part == PreviewPart::Worksheet ? worksheetPages > 0 : book.pages.size() > at;
-    return classroomSvg(book, there ? &book.pages[at] : nullptr);
-  }
-  const std::vector<Page> pages = layOutPages(port.bytes(), linesPerPage(paper));
-  const auto key = std::find_if(pages.begin(), pages.end(), holdsKeyTitle);
-  const Page* page = nullptr;
-  if (part == PreviewPart::Key && key != pages.end()) page = &*key;
-  if (part == PreviewPart::Worksheet && !pages.empty() && key != pages.begin()) {
-    page = &pages.front();
-  }
-  const PageGeometry g = pageGeometry(paper);
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(g.widthPt) +
-                    " " + number(g.heightPt) +
-                    "\" font-family=\"'Courier New', Courier, 'Nimbus Mono PS', monospace\">"
-                    "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>";
-  if (page != nullptr) {
-    for (std::size_t i = 0; i < page->lines.size(); ++i) {
-      const double y = g.heightPt - g.baselinePt(static_cast<int>(i));
-      for (const Run& run : page->lines[i].runs) {
-        // The run's width on paper, so that the picture keeps the printer's columns
-        // whatever monospace font the browser has.
-        const double width = static_cast<double>(run.text.size() * characterUnits(run.pitch)) *
-                             72.0 / kUnitsPerInch * g.scale;
-        svg += "<text x=\"" + number(g.xPt(run.left)) + "\" y=\"" + number(y) + "\" font-size=\"" +
-               number(g.fontSizePt(run.pitch)) + "\" textLength=\"" + number(width) +
-               "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">";
-        appendXmlText(svg, run.text);
-        svg += "</text>";
-      }
+    for (std::size_t i = 0; i < book.pages.size(); ++i) {
+      const bool worksheet = i < static_cast<std::size_t>(book.worksheetPages);
+      (worksheet ? preview.worksheet : preview.key).push_back(classroomSvg(book, &book.pages[i]));
     }
+    return preview;
   }
-  return svg + "</svg>\n";
+  const MarkedPages pages = layOutPages(port.bytes(), linesPerPage(paper), port.keyAt());
+  for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+    (i < pages.pagesBefore ? preview.worksheet : preview.key)
+        .push_back(printerSvg(pages.pages[i], paper));
+  }
+  return preview;
 }
 
 }  // namespace tabulon

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "devices/site_file.hpp"
 #include "shell/options.hpp"
@@ -27,10 +28,13 @@ struct SheetAbandoned {};
 MadeSheet makeSheetPdf(const Options& command, SiteFile& site,
                        const std::function<bool()>& stillWanted = {});
 
-enum class PreviewPart { Worksheet, Key };
-
-// The first page of the first sheet's worksheet or answer key as an SVG picture of the
-// paper, drawn from the same page model and geometry as the PDF.
-std::string previewSvg(const Options& command, SiteFile& site, PreviewPart part);
+// Every page of the first sheet's worksheet and answer key as SVG pictures of the paper,
+// drawn from the same page model and geometry as the PDF. The key starts where the
+// printing marks it, whatever the pages say.
+struct SheetPreview {
+  std::vector<std::string> worksheet;
+  std::vector<std::string> key;
+};
+SheetPreview previewSheet(const Options& command, SiteFile& site);
 
 }  // namespace tabulon

@@ -7,6 +7,7 @@
 
 #include "shell/one_line.hpp"
 #include "shell/problem_choices.hpp"
+#include "shell/sheet_choices.hpp"
 
 namespace tabulon {
 namespace {
@@ -36,26 +37,13 @@ std::optional<bool> flagValue(const std::string& value) {
   return std::nullopt;
 }
 
-// The parameter a message of the batch parser is about: the first option it names.
-std::string fieldOf(const std::string& message) {
-  std::size_t best = std::string::npos;
-  std::string field;
-  for (const std::string& name : sheetParameterNames()) {
-    const std::size_t at = message.find("--" + name);
-    const std::size_t end = at + name.size() + 2;
-    const bool whole =
-        at != std::string::npos &&
-        (end == message.size() ||
-         !(std::isalnum(static_cast<unsigned char>(message[end])) || message[end] == '-'));
-    if (whole && at < best) {
-      best = at;
-      field = name;
-    }
+// The digits as a person types them ("3, 2", " 3,2 "): the spaces are no part of the value.
+std::string withoutSpaces(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (!std::isspace(static_cast<unsigned char>(c))) out.push_back(c);
   }
-  if (!field.empty()) return field;
-  if (message.find("KIND") != std::string::npos) return "kind";
-  if (message.find("OPERATION") != std::string::npos) return "operation";
-  return "";
+  return out;
 }
 
 }  // namespace
@@ -106,13 +94,15 @@ std::variant<std::vector<std::string>, WebRefusal> batchArguments(const QueryPar
       // A box left empty takes the batch default; an empty seed asks for a new sheet.
     } else {
       // One argument, so that a value starting with a dash is never read as an option.
-      options.push_back("--" + name + "=" + value);
+      options.push_back("--" + name + "=" + (name == "digits" ? withoutSpaces(value) : value));
     }
   }
-  if (kind.empty())
-    return WebRefusal{400, "kind is missing (whole, integer, decimal or fraction)", "kind"};
+  if (kind.empty()) {
+    return WebRefusal{400, "kind is missing (" + settingWordList(kSheetKinds) + ")", "kind"};
+  }
   if (operation.empty()) {
-    return WebRefusal{400, "operation is missing (add, subtract, multiply or divide)", "operation"};
+    return WebRefusal{400, "operation is missing (" + settingWordList(kSheetOperations, 4) + ")",
+                      "operation"};
   }
   std::vector<std::string> arguments = {"sheet"};
   arguments.insert(arguments.end(), options.begin(), options.end());
@@ -141,14 +131,16 @@ SheetAsk askForSheet(const QueryParameters& query) {
   if (!parsed.options || !parsed.options->batch) {
     std::string message = parsed.error.empty() ? "not a sheet" : parsed.error;
     if (message.starts_with(kParserPrefix)) message.erase(0, kParserPrefix.size());
-    ask.refusal = WebRefusal{400, message, fieldOf(message)};
+    // A refusal about one value speaks of it in the form's words, beside its field.
+    ask.refusal = parsed.errorOption.empty()
+                      ? WebRefusal{400, message, ""}
+                      : WebRefusal{400, parsed.errorWords, parsed.errorOption};
     return ask;
   }
   if (parsed.options->batch->sheets > kMostWebSheets) {
-    ask.refusal = WebRefusal{400,
-                             "--sheets takes 1 to " + std::to_string(kMostWebSheets) +
-                                 " from the web page (more with tabulon sheet)",
-                             "sheets"};
+    const std::string words =
+        "1 to " + std::to_string(kMostWebSheets) + " from the web page (more with tabulon sheet)";
+    ask.refusal = WebRefusal{400, words, "sheets"};
     return ask;
   }
   ask.command = std::move(parsed.options);
@@ -184,7 +176,7 @@ std::string queryWithSeed(const QueryParameters& query, std::uint64_t seed) {
     if (!out.empty()) out += '&';
     out += urlEncoded(name);
     out += '=';
-    out += urlEncoded(value);
+    out += urlEncoded(name == "digits" ? withoutSpaces(value) : value);
   }
   if (!out.empty()) out += '&';
   out += "seed=";

@@ -27,7 +27,8 @@ inline constexpr int kMostWebSheets = 100;
 const std::vector<std::string>& sheetParameterNames();
 
 // A refused request: the HTTP status, the message a person reads, and the parameter it is
-// about ("count"), empty when it is about none.
+// about ("count"), empty when it is about none. A message about one value speaks of it in
+// the form's words ("a multiple of 3 from 3 to 99"), for beside its field.
 struct WebRefusal {
   int status = 400;
   std::string message;

@@ -2,8 +2,8 @@
 // on and off, and checked by axe-core in each of its states.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { createRequire } from 'node:module';
@@ -40,6 +40,28 @@ function startServer() {
     });
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+}
+
+// Another server, in a folder of its own (its own site file): its address and how to stop it.
+function startServerIn(folder, args = [], env = process.env) {
+  return new Promise((resolve, reject) => {
+    const other = spawn(process.env.TABULON, ['serve', '--listen', '127.0.0.1:0', ...args], {
+      cwd: folder,
+      env,
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let said = '';
+    let errors = '';
+    other.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/Tabulon is at (http:\/\/127\.0\.0\.1:\d+)\//);
+      if (found) resolve({ base: found[1], said: () => said, errors: () => errors, stop: () => other.kill('SIGTERM') });
+    });
+    other.stderr.on('data', (chunk) => {
+      errors += chunk;
+    });
+    other.on('exit', (code) => reject(Object.assign(new Error(`the server ended with ${code}`), { code, said, errors })));
   });
 }
 
@@ -170,7 +192,7 @@ describe('the page with scripts on', () => {
     );
     assert.equal(
       await page.$eval('#count-error', (el) => el.textContent),
-      '--count takes a multiple of 3 from 3 to 99',
+      'a multiple of 3 from 3 to 99',
     );
     assert.equal(await page.$eval('#count', (el) => el.getAttribute('aria-invalid')), 'true');
     assert.deepEqual(await axeViolations(page), []);
@@ -235,10 +257,13 @@ describe('the page with the arrangements of batch mode', () => {
     assert.ok(!(await visible(page, '#download-keys')));
     await page.select('#style', 'classroom');
     assert.ok(await visible(page, '#large'));
-    await page.click('#large');
+    // The keyboard's way: a click could land on the actions kept at the window's foot.
+    await page.focus('#large');
+    await page.keyboard.press('Space');
     await page.select('#keys', 'apart');
     assert.ok(await visible(page, '#download-keys'));
-    await page.click('#duplex');
+    await page.focus('#duplex');
+    await page.keyboard.press('Space');
     await page.waitForFunction(
       () => document.getElementById('again').search.includes('keys=apart') &&
         document.getElementById('again').search.includes('large=on') &&
@@ -318,7 +343,7 @@ describe('the page with problem choices', () => {
       () => document.getElementById('exact-digits-error').textContent !== '',
       { timeout: 5000 },
     );
-    assert.match(await page.$eval('#exact-digits-error', (el) => el.textContent), /goes without --tables/);
+    assert.match(await page.$eval('#exact-digits-error', (el) => el.textContent), /not with times tables/);
     await page.focus('#exact-digits');
     await page.keyboard.press('Space');
     await settledWith(page, 'tables=2');
@@ -363,6 +388,271 @@ describe('the page with problem choices', () => {
   });
 });
 
+// Everything a person can read on the page, option texts and hints included.
+function pageWords(page) {
+  return page.evaluate(() => {
+    const texts = [document.body.innerText];
+    for (const el of document.querySelectorAll('option, [placeholder], [title], [aria-label], img[alt]')) {
+      texts.push(el.textContent, el.placeholder || '', el.title || '', el.getAttribute('aria-label') || '', el.alt || '');
+    }
+    return texts.join('\n');
+  });
+}
+
+// The sheet code of the sheet shown, and the answers of its key as the preview draws them.
+async function shownSheet(page) {
+  const code = new URL(await page.$eval('#again', (a) => a.href)).searchParams.get('seed');
+  const key = await page.$eval('#preview-key', (img) => fetch(img.src).then((r) => r.text()));
+  const answers = [...key.matchAll(/>([^<]*\d[^<]*)</g)].map((m) => m[1].trim()).filter((t) => !/Sheet/.test(t));
+  return { code, answers };
+}
+
+describe('the page a teacher uses without help', () => {
+  test('speaks in the form\'s words: no option name anywhere, a sheet code, plain key orders', async () => {
+    const page = await newPage();
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    await settled(page);
+    assert.equal(await page.$eval('label[for=seed]', (el) => el.textContent), 'Sheet code');
+    assert.match(await page.$eval('#seed-range', (el) => el.textContent), /the same code makes the same sheet again/);
+    // Every state with a message in it: a bad count, a bad code, a choice the sheet cannot meet.
+    const states = [];
+    states.push(await pageWords(page));
+    for (const [id, typed] of [['#count', '7'], ['#seed', 'abc'], ['#digits', '9,9']]) {
+      const before = await page.$eval(id, (el) => el.value);
+      await page.click(id, { clickCount: 3 });
+      await page.keyboard.type(typed);
+      const error = id.slice(1) + '-error';
+      await page.waitForFunction((e) => document.getElementById(e).textContent !== '', { timeout: 5000 }, error);
+      states.push(await pageWords(page));
+      await page.click(id, { clickCount: 3 });
+      if (before) await page.keyboard.type(before);
+      else await page.keyboard.press('Backspace');
+      await page.waitForFunction((e) => document.getElementById(e).textContent === '', { timeout: 5000 }, error);
+    }
+    assert.equal(await page.$eval('#count-error', (el) => el.textContent), '');
+    for (const words of states) {
+      assert.doesNotMatch(words, /--[a-z]/, 'an option name on the page');
+      assert.doesNotMatch(words, /\bseed\b|batch mode/i);
+    }
+    assert.match(states[1], /a multiple of 3 from 3 to 99/);
+    assert.match(states[2], /a whole number from 0 to \d+, not 'abc'/);
+    assert.match(states[3], /the first number has \d to \d digits/);
+    await page.close();
+  });
+
+  test('takes the digits as a person types them', async () => {
+    const page = await newPage();
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    await page.click('#digits', { clickCount: 3 });
+    await page.keyboard.type(' 3, 2');
+    await settledWith(page, 'digits=3,2&');
+    assert.equal(await page.$eval('#digits-error', (el) => el.textContent), '');
+    const svg = await page.$eval('#preview-worksheet', (img) => fetch(img.src).then((r) => r.text()));
+    assert.match(svg, /3 digits plus up to 2 digits/, 'three- and two-digit numbers on the sheet');
+    await page.close();
+  });
+
+  test('the action is in sight without scrolling on a laptop, a large screen and a phone', async () => {
+    const page = await newPage();
+    for (const [width, height] of [[1366, 768], [1920, 1080], [390, 844]]) {
+      await page.setViewport({ width, height });
+      await page.goto(base + '/', { waitUntil: 'networkidle0' });
+      await settled(page);
+      const box = await page.$eval('#download', (el) => {
+        const r = el.getBoundingClientRect();
+        return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
+      });
+      assert.ok(box.top >= 0 && box.bottom <= height && box.right <= width, `${width}x${height}: ${JSON.stringify(box)}`);
+      assert.equal(await page.evaluate(() => window.scrollY), 0);
+      // The style's words fit their box.
+      const fits = await page.$eval('#style', (select) => {
+        const probe = document.createElement('span');
+        probe.style.font = getComputedStyle(select).font;
+        probe.style.whiteSpace = 'pre';
+        document.body.append(probe);
+        const widest = Math.max(...[...select.options].map((o) => ((probe.textContent = o.textContent), probe.offsetWidth)));
+        probe.remove();
+        return widest <= select.clientWidth - 28;
+      });
+      assert.ok(fits, `the style's words are cut off at ${width} px`);
+    }
+    // A field reached by Tab is never hidden under the actions kept in sight.
+    await page.focus('#seed');
+    const hidden = await page.evaluate(() => {
+      const field = document.getElementById('seed').getBoundingClientRect();
+      const bar = document.querySelector('.action-bar').getBoundingClientRect();
+      return field.bottom > bar.top;
+    });
+    assert.ok(!hidden, 'the sheet code is under the actions');
+    // With the keyboard alone the action is reached.
+    await page.setViewport({ width: 390, height: 844 });
+    await page.focus('#seed');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'download');
+    await page.close();
+  });
+
+  test('keeps the problems while only the page changes; New problems draws again', async () => {
+    const page = await newPage();
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    await settled(page);
+    const first = await shownSheet(page);
+    assert.match(first.code, /^\d+$/);
+    assert.equal(await page.$eval('#seed', (el) => el.value), first.code, 'the sheet code shows the sheet');
+    assert.match(await page.$eval('#sheet-code-shown', (el) => el.textContent), new RegExp(first.code));
+    const changes = [
+      ['paper', async () => { await page.focus('#paper'); await page.keyboard.press('ArrowDown'); }, 'paper=a4'],
+      ['two-sided', async () => { await page.focus('#duplex'); await page.keyboard.press('Space'); }, 'duplex=on'],
+      ['large print', async () => { await page.focus('#large'); await page.keyboard.press('Space'); }, 'large=on'],
+      ['key order', async () => { await page.focus('#keys'); await page.keyboard.press('ArrowDown'); }, 'keys=together'],
+      ['style', async () => { await page.focus('#style'); await page.keyboard.press('ArrowDown'); }, 'style=printer'],
+    ];
+    for (const [what, change, shows] of changes) {
+      await change();
+      await settledWith(page, shows);
+      const now = await shownSheet(page);
+      assert.equal(now.code, first.code, `${what} drew new problems`);
+      if (what !== 'style') assert.deepEqual(now.answers, first.answers, `${what} changed the answers`);
+    }
+    await page.focus('#new-problems');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((c) => !document.getElementById('again').search.includes('seed=' + c + '&') &&
+      !document.getElementById('again').search.endsWith('seed=' + c), { timeout: 5000 }, first.code);
+    await settled(page);
+    const drawn = await shownSheet(page);
+    assert.notEqual(drawn.code, first.code);
+    assert.equal(await page.$eval('#seed', (el) => el.value), drawn.code);
+    assert.deepEqual(await axeViolations(page), []);
+    await page.close();
+  });
+
+  test('a refused value marks the preview out of date until it is put right', async () => {
+    const page = await newPage();
+    await page.goto(base + '/', { waitUntil: 'networkidle0' });
+    await settled(page);
+    assert.ok(!(await visible(page, '#preview-stale')));
+    await page.click('#count', { clickCount: 3 });
+    await page.keyboard.type('13');
+    await page.waitForFunction(() => document.getElementById('preview').classList.contains('stale'), { timeout: 5000 });
+    assert.ok(await visible(page, '#preview-stale'));
+    assert.match(await page.$eval('#preview-stale', (el) => el.textContent), /Out of date/);
+    assert.deepEqual(await axeViolations(page), []);
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('15');
+    await settledWith(page, 'count=15');
+    assert.ok(!(await page.$eval('#preview', (el) => el.classList.contains('stale'))));
+    assert.ok(!(await visible(page, '#preview-stale')));
+    await page.close();
+  });
+});
+
+describe('the preview of every page', () => {
+  test('shows every page of a long sheet and its key with their count; each opens larger', async () => {
+    const page = await newPage();
+    await page.goto(base + '/?kind=whole&operation=divide&digits=4,2&count=99&style=classroom&large=on', {
+      waitUntil: 'networkidle0',
+    });
+    await settled(page);
+    await page.waitForFunction(() => document.getElementById('page-count').textContent !== '', { timeout: 10000 });
+    const said = await page.$eval('#page-count', (el) => el.textContent);
+    const [, sheetPages, keyPages] = said.match(/^(\d+) pages \+ key, (\d+) pages?$/);
+    assert.ok(Number(sheetPages) > 1, said);
+    const shown = await page.$$eval('#pages figure', (all) =>
+      all.map((f) => ({ part: f.dataset.part, src: f.querySelector('img').src, href: f.querySelector('a').href })),
+    );
+    assert.equal(shown.filter((f) => f.part === 'worksheet').length, Number(sheetPages));
+    assert.equal(shown.filter((f) => f.part === 'key').length, Number(keyPages));
+    for (const [i, f] of shown.filter((f) => f.part === 'worksheet').entries()) {
+      assert.match(f.src, new RegExp(`part=worksheet&page=${i + 1}$`));
+      assert.equal(f.href, f.src, 'each page opens larger');
+    }
+    await page.waitForFunction(() => [...document.querySelectorAll('#pages img')].every((i) => i.complete && i.naturalWidth > 0), { timeout: 10000 });
+    // The last page of the worksheet holds the last problem; the key has the key's title.
+    const last = shown.filter((f) => f.part === 'worksheet').at(-1);
+    assert.match(await page.evaluate((u) => fetch(u).then((r) => r.text()), last.src), />99\.</);
+    const key = shown.find((f) => f.part === 'key');
+    assert.match(await page.evaluate((u) => fetch(u).then((r) => r.text()), key.src), />Answer key</);
+    // With the keyboard alone a page opens larger.
+    const links = await page.$$eval('#pages a', (all) => all.length);
+    assert.equal(links, Number(sheetPages) + Number(keyPages));
+    await page.focus('#pages a');
+    assert.equal(await page.evaluate(() => document.activeElement.closest('figure').dataset.part), 'worksheet');
+    assert.deepEqual(await axeViolations(page), []);
+    await page.close();
+  });
+
+  test('the printer\'s page opens larger, and a school named like a key does not move the key', async () => {
+    const folder = join(work, 'academy');
+    execFileSync('mkdir', ['-p', folder]);
+    writeFileSync(join(folder, 'CDE.DAT'), 'SN-00417ANSWER KEY ACADEMY\r\n');
+    const academy = await startServerIn(folder);
+    const page = await newPage();
+    await page.goto(academy.base + '/?kind=whole&operation=add&count=12&style=printer', { waitUntil: 'networkidle0' });
+    await settled(page);
+    await page.waitForFunction(() => document.getElementById('page-count').textContent !== '', { timeout: 5000 });
+    assert.equal(await page.$eval('#page-count', (el) => el.textContent), '1 page + key, 1 page');
+    const sheet = await page.$eval('#open-worksheet', (a) => fetch(a.href).then((r) => r.text()));
+    assert.match(sheet, /ANSWER KEY ACADEMY/);
+    assert.match(sheet, /MATH WORKSHEET - WHOLE NUMBER ADDITION/);
+    const key = await page.$eval('#open-key', (a) => fetch(a.href).then((r) => r.text()));
+    assert.match(key, /ANSWER KEY - WHOLE NUMBER ADDITION/);
+    // Opened on its own, the page is as large as the window.
+    const large = await browser.newPage();
+    await large.setViewport({ width: 1366, height: 768 });
+    await large.goto(await page.$eval('#open-worksheet', (a) => a.href));
+    const width = await large.evaluate(() => document.documentElement.getBoundingClientRect().width);
+    assert.ok(width > 1000, `opened at ${width} px`);
+    await large.close();
+    await page.close();
+    academy.stop();
+  });
+});
+
+describe('starting the server', () => {
+  // The program and its server copied where no site file is beside them.
+  function programWithoutSample() {
+    const place = join(work, 'no-sample');
+    execFileSync('mkdir', ['-p', join(place, 'lib', 'tabulon'), join(place, 'class')]);
+    execFileSync('cp', [process.env.TABULON, join(place, 'tabulon')]);
+    const server = join(dirname(process.env.TABULON), 'lib', 'tabulon', 'tabulon-serve');
+    execFileSync('cp', [server, join(place, 'lib', 'tabulon', 'tabulon-serve')]);
+    return { program: join(place, 'tabulon'), folder: join(place, 'class'), place };
+  }
+
+  test('without a site file, serve does not start and both commands name the file and where they looked', async () => {
+    const { program, folder, place } = programWithoutSample();
+    const run = (args) => spawnSync(program, args, { cwd: folder, encoding: 'utf8', timeout: 10000 });
+    const served = run(['serve', '--listen', '127.0.0.1:0']);
+    assert.equal(served.status, 2);
+    assert.match(served.stderr, /^tabulon serve: no site file: CDE\.DAT .* in none of /);
+    assert.ok(served.stderr.includes(folder + ', ' + join(place, 'data')), served.stderr);
+    const sheet = run(['sheet', 'whole', 'add', '--printer', 'pdf:x.pdf']);
+    assert.notEqual(sheet.status, 0);
+    assert.match(sheet.stderr, /no site file: CDE\.DAT/);
+    assert.ok(sheet.stderr.includes(folder), sheet.stderr);
+    assert.doesNotMatch(sheet.stderr, /readSiteLine/);
+  });
+
+  test('--open hands the address to the desktop\'s browser as one argument, with no shell', async () => {
+    const folder = join(work, 'opening');
+    execFileSync('mkdir', ['-p', join(folder, 'bin')]);
+    const told = join(folder, 'told');
+    // A stand-in for the desktop's opener: it writes each argument on a line of its own.
+    writeFileSync(join(folder, 'bin', 'xdg-open'), `#!/bin/sh\nfor a in "$@"; do printf '%s\\n' "$a"; done > '${told}'\n`, { mode: 0o755 });
+    const env = { ...process.env, DISPLAY: ':99', PATH: join(folder, 'bin') + ':' + process.env.PATH };
+    const opened = await startServerIn(folder, ['--open'], env);
+    for (let i = 0; i < 50 && !existsSync(told); ++i) await new Promise((r) => setTimeout(r, 50));
+    assert.equal(readFileSync(told, 'utf8'), opened.base + '/\n');
+    opened.stop();
+    // Without a desktop the address printed is the way in.
+    const plain = await startServerIn(folder, ['--open'], { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '' });
+    for (let i = 0; i < 20 && !plain.errors().includes('open'); ++i) await new Promise((r) => setTimeout(r, 50));
+    assert.match(plain.errors(), /no desktop here to open a browser on; open http:\/\/127\.0\.0\.1:\d+\//);
+    plain.stop();
+  });
+});
+
 describe('the page with scripts off', () => {
   test('shows a kind\'s questions on request and a refused value beside its field', async () => {
     const page = await newPage({ scripts: false });
@@ -379,7 +669,7 @@ describe('the page with scripts off', () => {
     assert.equal(response.status(), 400);
     assert.equal(
       await page.$eval('#max-denominator-error', (el) => el.textContent),
-      '--max-denominator takes 10 to 50',
+      '10 to 50',
     );
     assert.equal(await page.$eval('#max-denominator', (el) => el.value), '60');
     assert.deepEqual(await axeViolations(page), []);

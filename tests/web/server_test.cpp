@@ -99,11 +99,10 @@ TEST(WebServer, RefusesWhatASharedServerMustNotTake) {
     std::string body;
   };
   const Case cases[] = {
-      {"/sheet.pdf?kind=whole&operation=add&count=5&seed=1", 400,
-       "--count takes a multiple of 3 from 3 to 99\n"},
+      {"/sheet.pdf?kind=whole&operation=add&count=5&seed=1", 400, "a multiple of 3 from 3 to 99\n"},
       {"/sheet.pdf?kind=whole&operation=add&paper=a4&bogus=1", 400, "unknown parameter 'bogus'\n"},
       {"/sheet.pdf?kind=whole&operation=add&sheets=101&seed=1", 400,
-       "--sheets takes 1 to 100 from the web page (more with tabulon sheet)\n"},
+       "1 to 100 from the web page (more with tabulon sheet)\n"},
       {"/preview.svg?kind=whole&operation=add&seed=1&part=both", 400,
        "part takes worksheet or key\n"},
       {"/sheet.pdf?kind=whole&operation=add&x=" + std::string(8200, 'a'), 414, ""},
@@ -124,7 +123,7 @@ TEST(WebServer, ABadValueFromThePageComesBackBesideItsField) {
       "/sheet.pdf?kind=whole&operation=add&digits=%3Cb%3E&seed=1", {{"Accept", "text/html"}});
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 400);
-  EXPECT_NE(result->body.find("<p class=\"error\" id=\"digits-error\">--digits takes two digit "
+  EXPECT_NE(result->body.find("<p class=\"error\" id=\"digits-error\">two digit "
                               "counts such as 2,1, not &#39;&lt;b&gt;&#39;</p>"),
             std::string::npos);
   EXPECT_NE(result->body.find("Room &lt;5&gt; &amp; B"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "shell/sheet_choices.hpp"
 #include "test_doubles.hpp"
 #include "web/page.hpp"
 #include "web/sheet_maker.hpp"
@@ -72,7 +73,7 @@ TEST(SheetParameters, CheckedByTheBatchParser) {
   const SheetAsk ask = askForSheet({{"kind", "decimal"},
                                     {"operation", "multiply"},
                                     {"places", "3"},
-                                    {"digits", "3,3"},
+                                    {"digits", " 3, 3 "},
                                     {"count", "99"},
                                     {"sheets", "2"},
                                     {"paper", "a4"},
@@ -90,8 +91,8 @@ TEST(SheetParameters, CheckedByTheBatchParser) {
   EXPECT_EQ(ask.command->paper, PaperSize::A4);
 }
 
-// Each refusal names its field, and a value the batch line refuses is refused in the batch
-// line's own words.
+// Each refusal names its field, and a value the batch line refuses is refused in the words
+// of a form, which name no option.
 TEST(SheetParameters, RefusalsSayWhatAndWhere) {
   struct Case {
     QueryParameters query;
@@ -109,17 +110,17 @@ TEST(SheetParameters, RefusalsSayWhatAndWhere) {
        "count"},
       {{{"operation", "add"}}, "kind is missing (whole, integer, decimal or fraction)", "kind"},
       {{{"kind", "whole"}, {"operation", "add"}, {"sheets", "101"}},
-       "--sheets takes 1 to 100 from the web page (more with tabulon sheet)",
+       "1 to 100 from the web page (more with tabulon sheet)",
        "sheets"},
       {{{"kind", "whole"}, {"operation", "add"}, {"count", "5"}},
-       "--count takes a multiple of 3 from 3 to 99",
+       "a multiple of 3 from 3 to 99",
        "count"},
       {{{"kind", "fraction"}, {"operation", "add"}, {"max-numerator", "60"}},
-       "--max-numerator takes 10 to 12 (10 to the maximum denominator)",
+       "10 to 12 (10 to the maximum denominator)",
        "max-numerator"},
       // A value that looks like an option stays a value.
       {{{"kind", "whole"}, {"operation", "add"}, {"digits", "--seed"}},
-       "--digits takes two digit counts such as 2,1, not '--seed'",
+       "two digit counts such as 2,1, not '--seed'",
        "digits"},
       {{{"kind", "whole"}, {"operation", "add"}, {"large", "maybe"}},
        "large takes on or off, not 'maybe'",
@@ -132,12 +133,12 @@ TEST(SheetParameters, RefusalsSayWhatAndWhere) {
     EXPECT_EQ(ask.refusal.message, c.message);
     EXPECT_EQ(ask.refusal.field, c.field) << c.message;
   }
-  // The batch line's own message, for the same value typed there.
+  // The batch line says the same of the same value, naming its option.
   const char* argv[] = {"tabulon", "sheet", "whole", "add", "--count", "5"};
-  EXPECT_EQ(
-      parseCommandLine(6, argv).error,
-      "tabulon sheet: " +
-          askForSheet({{"kind", "whole"}, {"operation", "add"}, {"count", "5"}}).refusal.message);
+  const ParsedCommandLine parsed = parseCommandLine(6, argv);
+  EXPECT_EQ(parsed.error, "tabulon sheet: --count takes a multiple of 3 from 3 to 99");
+  EXPECT_EQ(parsed.errorOption, "count");
+  EXPECT_EQ(parsed.errorWords, "a multiple of 3 from 3 to 99");
 }
 
 TEST(SheetParameters, AddressMadeAgainCarriesTheSeed) {
@@ -245,15 +246,44 @@ TEST(WebPreview, TheFirstPagesOfWorksheetAndKeyAsEscapedText) {
       askForSheet({{"kind", "whole"}, {"operation", "add"}, {"count", "6"}, {"seed", "5"}});
   ASSERT_TRUE(ask.command);
   FixedSiteFile site(std::string("SN-00417Room <5> & \"B\"\r\n"));
-  const std::string worksheet = previewSvg(*ask.command, site, PreviewPart::Worksheet);
-  const std::string key = previewSvg(*ask.command, site, PreviewPart::Key);
+  const SheetPreview preview = previewSheet(*ask.command, site);
+  ASSERT_EQ(preview.worksheet.size(), 1u);
+  ASSERT_EQ(preview.key.size(), 1u);
+  const std::string& worksheet = preview.worksheet.front();
+  const std::string& key = preview.key.front();
   EXPECT_TRUE(worksheet.starts_with(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 612.00 792.00\""));
   EXPECT_NE(worksheet.find(">MATH WORKSHEET - WHOLE NUMBER ADDITION</text>"), std::string::npos);
   EXPECT_EQ(worksheet.find("ANSWER KEY"), std::string::npos);
   EXPECT_NE(key.find(">ANSWER KEY - WHOLE NUMBER ADDITION</text>"), std::string::npos);
-  EXPECT_NE(worksheet.find("Room &lt;5&gt; &amp; \"B\""), std::string::npos);
+  EXPECT_NE(worksheet.find("Room &lt;5&gt; &amp; &quot;B&quot;"), std::string::npos);
   EXPECT_EQ(worksheet.find("<5>"), std::string::npos);
+}
+
+// Every page of a long sheet, and the key where the printing starts it: a school named
+// like a key's title changes nothing.
+TEST(WebPreview, EveryPageAndTheKeyWhereThePrintingStartsIt) {
+  for (const std::string style : {"printer", "classroom"}) {
+    const SheetAsk ask = askForSheet({{"kind", "whole"},
+                                      {"operation", "divide"},
+                                      {"digits", "4,2"},
+                                      {"count", "99"},
+                                      {"style", style},
+                                      {"large", style == "classroom" ? "on" : ""},
+                                      {"seed", "5"}});
+    ASSERT_TRUE(ask.command) << ask.refusal.message;
+    FixedSiteFile site(std::string("SN-00417ANSWER KEY ACADEMY\r\n"));
+    const SheetPreview preview = previewSheet(*ask.command, site);
+    EXPECT_GT(preview.worksheet.size(), 1u) << style;
+    EXPECT_GE(preview.key.size(), 1u) << style;
+    for (const std::string& page : preview.worksheet) {
+      EXPECT_EQ(page.find("ANSWER KEY -"), std::string::npos) << style;
+      EXPECT_EQ(page.find(">Answer key<"), std::string::npos) << style;
+    }
+    const bool keyTitled = preview.key.front().find("ANSWER KEY -") != std::string::npos ||
+                           preview.key.front().find(">Answer key<") != std::string::npos;
+    EXPECT_TRUE(keyTitled) << style;
+  }
 }
 
 // The classroom style's preview is its own page model: placed texts and drawn lines.
@@ -265,14 +295,17 @@ TEST(WebPreview, TheClassroomPageFromItsOwnModel) {
                                     {"seed", "5"}});
   ASSERT_TRUE(ask.command) << ask.refusal.message;
   FixedSiteFile site(std::string("SN-00417Room <5> & \"B\"\r\n"));
-  const std::string worksheet = previewSvg(*ask.command, site, PreviewPart::Worksheet);
-  const std::string key = previewSvg(*ask.command, site, PreviewPart::Key);
+  const SheetPreview preview = previewSheet(*ask.command, site);
+  ASSERT_FALSE(preview.worksheet.empty());
+  ASSERT_FALSE(preview.key.empty());
+  const std::string& worksheet = preview.worksheet.front();
+  const std::string& key = preview.key.front();
   EXPECT_TRUE(worksheet.starts_with(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 595.28 841.89\""))
       << worksheet.substr(0, 120);
   EXPECT_NE(worksheet.find(">Subtraction of integers</text>"), std::string::npos);
   EXPECT_NE(worksheet.find("<line "), std::string::npos);
-  EXPECT_NE(worksheet.find("Room &lt;5&gt; &amp; \"B\""), std::string::npos);
+  EXPECT_NE(worksheet.find("Room &lt;5&gt; &amp; &quot;B&quot;"), std::string::npos);
   EXPECT_NE(key.find(">Answer key</text>"), std::string::npos);
   EXPECT_EQ(worksheet.find("Answer key"), std::string::npos);
 }
@@ -291,6 +324,26 @@ TEST(WebPage, EchoesEveryTextEscaped) {
   // The fraction questions are the ones shown and sent; the digits wait hidden.
   EXPECT_NE(html.find("data-field=\"max-denominator\">"), std::string::npos);
   EXPECT_NE(html.find("data-field=\"digits\" hidden>"), std::string::npos);
+}
+
+// The page offers the words of the settings' table; the command line takes every one of them,
+// so that the two cannot drift apart.
+TEST(SheetParameters, EveryWordThePageOffersIsTakenByTheCommandLine) {
+  for (const SettingWord& kind : kSheetKinds) {
+    for (const SettingWord& operation : kSheetOperations) {
+      const ParsedCommandLine parsed =
+          parseBatchArguments({"sheet", "--style=classroom", "--", kind.value, operation.value});
+      EXPECT_TRUE(parsed.options) << kind.value << " " << operation.value << ": " << parsed.error;
+    }
+  }
+  const std::pair<const char*, std::span<const SettingWord>> settings[] = {
+      {"--paper=", kSheetPapers}, {"--style=", kSheetStyles}, {"--keys=", kSheetKeyOrders}};
+  for (const auto& [option, words] : settings) {
+    for (const SettingWord& word : words) {
+      if (std::string(word.value).empty()) continue;
+      EXPECT_TRUE(batchLineTakes({option + std::string(word.value)})) << option << word.value;
+    }
+  }
 }
 
 }  // namespace

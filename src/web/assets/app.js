@@ -12,6 +12,9 @@
   const preview = document.getElementById('preview');
   const worksheet = document.getElementById('preview-worksheet');
   const key = document.getElementById('preview-key');
+  const staleNote = document.getElementById('preview-stale');
+  const sheetCode = document.getElementById('seed');
+  const newProblems = document.getElementById('new-problems');
   let query = null; // the checked address of the sheet shown, seed included
   let asked = 0;
   let timer = 0;
@@ -54,8 +57,11 @@
         else control.removeAttribute('aria-invalid');
       }
     }
+    // A message about a value the form does not show goes with the form's status.
+    const placed = field && document.getElementById(field + '-error');
     const general = document.getElementById('form-error');
-    if (general) general.textContent = field ? '' : message;
+    if (general) general.textContent = placed ? '' : message;
+    return Boolean(placed);
   }
 
   function formQuery() {
@@ -77,19 +83,74 @@
     if (mine !== asked) return; // a later change is on its way
     if (!answer.ok) {
       query = null;
-      showError(answer.field, answer.message);
-      if (!answer.field) status.textContent = answer.message;
+      const placed = showError(answer.field, answer.message);
+      status.textContent = placed ? '' : answer.message;
       again.hidden = true;
+      markStale(true);
       return;
     }
     showError('', '');
     status.textContent = '';
+    markStale(false);
     query = answer.query;
+    // The sheet code shows which sheet this is; kept, it keeps the problems while only the
+    // paper, the style or the keys change.
+    const code = new URLSearchParams(query).get('seed');
+    if (sheetCode && sheetCode.value.trim() === '' && code) sheetCode.value = code;
+    if (newProblems) newProblems.hidden = false;
+    document.getElementById('sheet-code-shown').textContent = code ? 'Sheet code ' + code : '';
     again.href = '/sheet.pdf?' + query;
     again.hidden = false;
-    worksheet.src = '/preview.svg?' + query + '&part=worksheet';
-    key.src = '/preview.svg?' + query + '&part=key';
+    showPages(mine, query, { worksheet: 1, key: 1 }, false);
     preview.hidden = false;
+    try {
+      const counts = await (await fetch('/pages?' + query)).json();
+      if (mine === asked) showPages(mine, query, counts, true);
+    } catch (e) {
+      // The first pages stay; the count is left unsaid.
+    }
+  }
+
+  function plural(count, word) {
+    return count + ' ' + word + (count === 1 ? '' : 's');
+  }
+
+  // Every page of the worksheet and the key, small; each opens larger on its own.
+  function showPages(mine, sheet, counts, counted) {
+    const pages = document.getElementById('pages');
+    for (const extra of pages.querySelectorAll('figure.extra')) extra.remove();
+    const names = { worksheet: 'Worksheet', key: 'Answer key' };
+    for (const part of ['worksheet', 'key']) {
+      const first = pages.querySelector('figure[data-part="' + part + '"]:not(.extra)');
+      let after = first;
+      for (let page = 1; page <= Math.max(1, counts[part]); ++page) {
+        const figure = page === 1 ? first : first.cloneNode(true);
+        const address = '/preview.svg?' + sheet + '&part=' + part + '&page=' + page;
+        const words = names[part] + ', page ' + page + (counts[part] > 1 ? ' of ' + counts[part] : '');
+        const img = figure.querySelector('img');
+        if (page > 1) {
+          figure.classList.add('extra');
+          img.removeAttribute('id');
+          figure.querySelector('a').removeAttribute('id');
+          after.after(figure);
+          after = figure;
+        }
+        figure.querySelector('a').href = address;
+        img.alt = words + ' (opens larger)';
+        if (img.getAttribute('src') !== address) img.src = address;
+        figure.querySelector('figcaption').textContent = words;
+      }
+    }
+    document.getElementById('page-count').textContent = counted
+      ? plural(counts.worksheet, 'page') + ' + key, ' + plural(counts.key, 'page')
+      : '';
+  }
+
+  // A refused value leaves the last preview in place, marked as no longer the form's sheet.
+  function markStale(stale) {
+    if (preview.hidden) return;
+    preview.classList.toggle('stale', stale);
+    staleNote.hidden = !stale;
   }
 
   function changed() {
@@ -111,6 +172,13 @@
     if (keys && keysButton) keysButton.hidden = keys.value !== 'apart';
   }
 
+  if (newProblems) {
+    newProblems.addEventListener('click', function () {
+      sheetCode.value = '';
+      clearTimeout(timer);
+      check();
+    });
+  }
   kind.addEventListener('change', showKindQuestions);
   form.addEventListener('change', showChoices);
   form.addEventListener('change', showStyleAndKeys);
