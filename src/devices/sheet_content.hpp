@@ -42,10 +42,11 @@ struct ProblemContent {
 };
 
 struct SheetContent {
-  std::string siteText;     // the school's line, as on the printed worksheet, in UTF-8
-  std::string title;        // in plain words: "Multiplication of whole numbers"
-  std::string sheetNumber;  // "417"
-  std::string settings;     // "2 and 1 digits, 12 problems"
+  std::string siteText;      // the school's line, as on the printed worksheet, in UTF-8
+  std::string title;         // in plain words: "Multiplication of whole numbers"
+  std::string sheetNumber;   // "417"
+  std::string settings;      // "2 and 1 digits, 12 problems"
+  bool exactDigits = false;  // every operand has exactly the digits the settings name
   std::vector<ProblemContent> problems;
   bool operator==(const SheetContent&) const = default;
 };

@@ -694,13 +694,14 @@ std::string instructions(const SheetContent& content) {
   return signs ? todo + " " + tr(l, "Mind the signs.") : todo;
 }
 
-// How sure the sheet may be of its digit counts. The draw gives numbers below the power of
-// ten, so a "4-digit" number may have fewer digits: until a sheet can ask for exactly that
-// many, its settings say "up to". This is the one place where that word is chosen.
-std::string digitsText(int digits) {
-  return filled(
-      trn(lang(), "up to {0} digit", "up to {0} digits", static_cast<unsigned long>(digits)),
-      {std::to_string(digits)});
+// How sure the sheet may be of its digit counts. The faithful draw gives numbers below the
+// power of ten, so a "4-digit" number may have fewer digits: its settings say "up to". A sheet
+// drawn with exact digits says "exactly". This is the one place where that word is chosen.
+std::string digitsText(int digits, bool exact) {
+  const auto n = static_cast<unsigned long>(digits);
+  return filled(exact ? trn(lang(), "exactly {0} digit", "exactly {0} digits", n)
+                      : trn(lang(), "up to {0} digit", "up to {0} digits", n),
+                {std::to_string(digits)});
 }
 
 std::string capitalised(std::string text) {
@@ -740,12 +741,13 @@ std::string teacherSettings(const SheetContent& content) {
     }
     const ProblemOperator op =
         content.problems.empty() ? ProblemOperator::Plus : content.problems.front().op;
-    // TRANSLATORS: {0} and {1} are "up to 4 digits" and "up to 2 digits".
+    // TRANSLATORS: {0} and {1} are "up to 4 digits" (or "exactly 4 digits") and "up to 2 digits".
     const char* joint = op == ProblemOperator::Times    ? N_("{0} times {1}")
                         : op == ProblemOperator::Divide ? N_("{0} divided by {1}")
                         : op == ProblemOperator::Minus  ? N_("{0} minus {1}")
                                                         : N_("{0} plus {1}");
-    words = filled(tr(l, joint), {digitsText(firstDigits), digitsText(secondDigits)});
+    words = filled(tr(l, joint), {digitsText(firstDigits, content.exactDigits),
+                                  digitsText(secondDigits, content.exactDigits)});
     if (places >= 0) {
       words = filled(
           trn(l, "{0} before the point, {1} decimal place",

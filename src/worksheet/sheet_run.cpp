@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "devices/colours.hpp"
 #include "worksheet/pages.hpp"
@@ -147,7 +148,15 @@ void printSheet(Session& session, const SheetPlan& plan) {
 
   showPrintingStatus(console, plan.worksheetStatusColumn, blinking(Colour::Yellow), Colour::Magenta,
                      "Printing out worksheet...");
-  printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings, plan.content});
+  // The families lay out their content without the choices; the one that changes what the
+  // settings say is told here, once for every family.
+  std::shared_ptr<const SheetContent> content = plan.content;
+  if (content && session.choices.exactDigits) {
+    auto exact = std::make_shared<SheetContent>(*content);
+    exact->exactDigits = true;
+    content = std::move(exact);
+  }
+  printer.beginJob({plan.worksheetTitle, sheetNumber, plan.settings, content});
   printWorksheet(printer, plan);
 
   // Without a printer to wait for, each status line is shown a moment.

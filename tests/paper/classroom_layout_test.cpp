@@ -140,10 +140,11 @@ bool hasText(const ClassroomPage& page, const std::string& text) {
 }
 
 // Under the title, what the pupil is to do; under that, the settings as a teacher says them,
-// "up to" because the draw may give fewer digits.
+// "up to" because the faithful draw may give fewer digits, "exactly" when exact digits were asked.
 TEST(ClassroomLayout, TheHeaderSaysWhatToDoAndTheSettingsTruly) {
   struct HeaderCase {
     std::string sample, settings, todo, settingsLine;
+    bool exactDigits = false;
   };
   const HeaderCase cases[] = {
       {"whole-divide", "4 and 2 digits, 12 problems", "Write the remainder after R.",
@@ -154,6 +155,8 @@ TEST(ClassroomLayout, TheHeaderSaysWhatToDoAndTheSettingsTruly) {
       {"decimal-add", "2 decimal places, 3 and 3 digits, 12 problems",
        "Find each sum. Keep the decimal points in a line.",
        "Up to 3 digits plus up to 3 digits before the point, 2 decimal places, 12 problems"},
+      {"whole-add", "3 and 3 digits, 12 problems", "Find each sum.",
+       "Exactly 3 digits plus exactly 3 digits, 12 problems", true},
       {"fraction-multiply", "denominators below 12, numerators below 10, 12 problems",
        "Write each answer in lowest terms.",
        "Denominators below 12, numerators below 10, 12 problems"},
@@ -162,6 +165,7 @@ TEST(ClassroomLayout, TheHeaderSaysWhatToDoAndTheSettingsTruly) {
     SCOPED_TRACE(c.sample);
     SheetContent content = classroomSample(c.sample, 12);
     content.settings = c.settings;
+    content.exactDigits = c.exactDigits;
     const ClassroomBook book = layOutClassroom(content, {});
     const ClassroomPage& first = book.pages.front();
     EXPECT_TRUE(hasText(first, c.todo));
