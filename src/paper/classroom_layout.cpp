@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <span>
 
 #include "lang/catalogue.hpp"
@@ -424,7 +425,8 @@ void drawBracket(ClassroomPage& page, const Measures& m, const Division& d, cons
   for (int k = 0; k < kPieces; ++k) {
     const auto at = [&](int step) {
       const double t = static_cast<double>(step) / kPieces;
-      return std::pair{x + d.bracket + kBracketBulge * n * std::sin(M_PI * t), bar + depth * t};
+      return std::pair{x + d.bracket + kBracketBulge * n * std::sin(std::numbers::pi * t),
+                       bar + depth * t};
     };
     const auto [x1, y1] = at(k);
     const auto [x2, y2] = at(k + 1);
