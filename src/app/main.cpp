@@ -184,9 +184,7 @@ int main(int argc, char** argv) {
   const Destination& printer = parsed.options->printer;
   // The print service may take seconds to answer: a person at a terminal is told why
   // nothing shows yet, and the line goes once the answer came.
-  const bool asking =
-      (printer.kind == Destination::Kind::Queue || printer.kind == Destination::Kind::RawQueue) &&
-      isatty(STDERR_FILENO) == 1;
+  const bool asking = printer.isQueue() && isatty(STDERR_FILENO) == 1;
   try {
     if (asking) {
       std::fputs(oneLine("tabulon: asking the print service about " + printer.text + "...").c_str(),

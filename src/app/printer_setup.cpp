@@ -127,10 +127,7 @@ std::vector<std::string> PrinterSetup::keptLines() const {
 }
 
 std::string checkDestination(const Destination& destination) {
-  if (destination.kind != Destination::Kind::Queue &&
-      destination.kind != Destination::Kind::RawQueue) {
-    return {};
-  }
+  if (!destination.isQueue()) return {};
   return checkQueue(queueTargetOf(destination), pendingStopSignal);
 }
 

@@ -17,7 +17,6 @@
 namespace tabulon {
 
 class PdfPort;
-class PrintQueuePort;
 
 struct PrinterSetup {
   std::unique_ptr<PrinterPort> port;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <span>
 
 #include "lang/catalogue.hpp"
@@ -424,7 +425,8 @@ void drawBracket(ClassroomPage& page, const Measures& m, const Division& d, cons
   for (int k = 0; k < kPieces; ++k) {
     const auto at = [&](int step) {
       const double t = static_cast<double>(step) / kPieces;
-      return std::pair{x + d.bracket + kBracketBulge * n * std::sin(M_PI * t), bar + depth * t};
+      return std::pair{x + d.bracket + kBracketBulge * n * std::sin(std::numbers::pi * t),
+                       bar + depth * t};
     };
     const auto [x1, y1] = at(k);
     const auto [x2, y2] = at(k + 1);
@@ -760,12 +762,13 @@ std::string teacherSettings(const SheetContent& content) {
   return capitalised(words);
 }
 
-constexpr double kFirstHeader = 126;  // below the first page's header, from the margin
-constexpr double kLaterHeader = 30;
+// Where the problems start, below the first page's header and below every later page's.
+constexpr double kFirstTop = kMarginPt + 126;
+constexpr double kLaterTop = kMarginPt + 30;
 
 // The first worksheet page: site, title, what to do, settings, sheet number and page, Name
 // and Date to write on.
-double firstHeader(ClassroomPage& page, const SheetContent& content, const Measures& m, int pages) {
+void firstHeader(ClassroomPage& page, const SheetContent& content, const Measures& m, int pages) {
   const double top = kMarginPt;
   if (!content.siteText.empty())
     put(page, Face::Regular, 10, m.areaLeft, top + 9, content.siteText);
@@ -792,17 +795,15 @@ double firstHeader(ClassroomPage& page, const SheetContent& content, const Measu
   line(page, split + textWidth(Face::Regular, 12, date) + 6, write + 3, m.areaRight, write + 3,
        kHairline);
   line(page, m.areaLeft, top + 114, m.areaRight, top + 114, kHairline);
-  return top + kFirstHeader;
 }
 
 // Every later page: which sheet, which page.
-double shortHeader(ClassroomPage& page, const Measures& m, const std::string& left,
-                   const std::string& right) {
+void shortHeader(ClassroomPage& page, const Measures& m, const std::string& left,
+                 const std::string& right) {
   const double top = kMarginPt;
   put(page, Face::Bold, 11, m.areaLeft, top + 10, left);
   putRight(page, Face::Regular, 10, m.areaRight, top + 10, right);
   line(page, m.areaLeft, top + 16, m.areaRight, top + 16, kHairline);
-  return top + kLaterHeader;
 }
 
 // ---- Pages of problems ----
@@ -972,19 +973,20 @@ void layOutProblems(ClassroomBook& book, const SheetContent& content,
   // Columns spread over the width, so this is the least gap, between the widest problems
   // only: a problem number stays nearer its own problem than the one before.
   const Planner planner{content.problems, m, options.large ? 4 : 5, 0.5 * m.numeral};
-  const double firstTop = kMarginPt + kFirstHeader;
-  const double laterTop = kMarginPt + kLaterHeader;
-  std::vector<PagePlan> plans = planPages(planner, firstTop, laterTop);
+  std::vector<PagePlan> plans = planPages(planner, kFirstTop, kLaterTop);
   if (plans.empty()) plans.push_back({});
   const int pages = static_cast<int>(plans.size());
   const double areaWidth = m.areaRight - m.areaLeft;
   for (int number = 0; number < pages; ++number) {
     const PagePlan& plan = plans[static_cast<std::size_t>(number)];
     ClassroomPage page;
-    const double top = number == 0
-                           ? firstHeader(page, content, m, pages)
-                           : shortHeader(page, m, sheetLabel(content) + "  " + titleOf(content),
-                                         pageOf(number + 1, pages));
+    if (number == 0) {
+      firstHeader(page, content, m, pages);
+    } else {
+      shortHeader(page, m, sheetLabel(content) + "  " + titleOf(content),
+                  pageOf(number + 1, pages));
+    }
+    const double top = number == 0 ? kFirstTop : kLaterTop;
     const Cell& cell = plan.shape.cell;
     const std::size_t rows = (plan.count + static_cast<std::size_t>(plan.cols) - 1) /
                              static_cast<std::size_t>(plan.cols);

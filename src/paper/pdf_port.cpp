@@ -4,6 +4,7 @@
 #include <chrono>
 #include <new>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "paper/classroom_pdf.hpp"
@@ -55,9 +56,10 @@ void padForBothSides(SheetPart& part, bool duplex) {
 
 // The keys' file is titled as their headings are.
 PdfOptions keysTitled(PdfOptions options) {
-  for (auto at = options.title.find("MATH WORKSHEET"); at != std::string::npos;
-       at = options.title.find("MATH WORKSHEET", at)) {
-    options.title.replace(at, 14, "ANSWER KEY");
+  constexpr std::string_view kSheetHeading = "MATH WORKSHEET";
+  for (auto at = options.title.find(kSheetHeading); at != std::string::npos;
+       at = options.title.find(kSheetHeading, at)) {
+    options.title.replace(at, kSheetHeading.size(), "ANSWER KEY");
   }
   return options;
 }

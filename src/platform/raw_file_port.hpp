@@ -32,6 +32,7 @@
 
 #include "devices/errors.hpp"
 #include "devices/printer.hpp"
+#include "devices/sheet_keeper.hpp"
 
 namespace tabulon {
 
@@ -44,15 +45,10 @@ struct PortWaiting {
   double timeoutSeconds = kNotAnsweringSeconds;
 };
 
-// Keeps a sheet the printer failed on; returns where it went ("/home/ann/sheet-417.pdf") or
-// throws when it cannot.
-using RawSheetKeeper =
-    std::function<std::string(std::string_view printerBytes, const PrintJobInfo& info)>;
-
 class RawFilePort : public PrinterPort {
  public:
   // The path "-" is standard output. Without keepSheet a failure is thrown at once.
-  explicit RawFilePort(std::string path, PortWaiting waiting = {}, RawSheetKeeper keepSheet = {})
+  explicit RawFilePort(std::string path, PortWaiting waiting = {}, SheetKeeper keepSheet = {})
       : path_(std::move(path)), waiting_(std::move(waiting)), keepSheet_(std::move(keepSheet)) {}
   ~RawFilePort() override;
   RawFilePort(const RawFilePort&) = delete;
@@ -80,7 +76,7 @@ class RawFilePort : public PrinterPort {
 
   std::string path_;
   PortWaiting waiting_;
-  RawSheetKeeper keepSheet_;
+  SheetKeeper keepSheet_;
   int fd_ = -1;
   bool ownFd_ = true;  // not standard output
   bool regularFile_ = false;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "devices/printer.hpp"
+#include "devices/sheet_keeper.hpp"
 #include "queue/queue_submission.hpp"
 #include "queue/queue_target.hpp"
 
@@ -36,10 +37,6 @@ namespace tabulon {
 
 // Makes the PDF document of a sheet from its printer bytes.
 using SheetRenderer =
-    std::function<std::string(std::string_view printerBytes, const PrintJobInfo& info)>;
-// Keeps a sheet that could not be queued; returns where it went ("sheet-417.pdf") or
-// throws when it cannot.
-using SheetKeeper =
     std::function<std::string(std::string_view printerBytes, const PrintJobInfo& info)>;
 // Hands one document to the queue; throws QueueFailure, or HostStopped when stopRequested
 // says a stop signal came. Tests can stand in for CUPS here.

@@ -11,6 +11,7 @@
 
 #include "devices/keyboard.hpp"
 #include "families/family_rules.hpp"
+#include "worksheet/operands.hpp"
 
 namespace tabulon {
 namespace {
@@ -18,6 +19,11 @@ namespace {
 struct RangeError {
   OptionRefusal refusal;
 };
+
+// How many sheets one set may hold: one a sheet number ("1 to 1000").
+std::string sheetsRange() {
+  return "1 to " + std::to_string(kSheetNumbers);
+}
 
 template <typename Enum>
 using Words = std::vector<std::pair<std::string, Enum>>;
@@ -137,8 +143,9 @@ void checkRequest(const BatchRequest& r, const std::string& digitsText) {
   if (const std::optional<BadAnswer> bad = questions.firstBadAnswer(answers)) {
     throw RangeError{rangeRefusal(questions.question(bad->id), *bad, digitsText)};
   }
-  if (r.sheets < 1 || r.sheets > 1000) {
-    throw RangeError{optionTakes("sheets", "1 to 1000 (every sheet of a set has its own number)")};
+  if (r.sheets < 1 || r.sheets > kSheetNumbers) {
+    throw RangeError{
+        optionTakes("sheets", sheetsRange() + " (every sheet of a set has its own number)")};
   }
 }
 
@@ -255,7 +262,7 @@ CLI::App* addSheetCommand(CLI::App& app, SheetArguments& arguments) {
       ->type_name("N");
   sheet
       ->add_option("--sheets", arguments.sheets,
-                   "sheets to make, 1 to 1000, each with its own seed and number")
+                   "sheets to make, " + sheetsRange() + ", each with its own seed and number")
       ->capture_default_str()
       ->type_name("K");
   addProblemChoiceOptions(*sheet, arguments);

@@ -3,11 +3,10 @@
 //   tabulon sheet KIND OPERATION[,OPERATION...] [--digits A,B] [--places P]
 //                 [--max-denominator D] [--max-numerator N] [--count N] [--sheets K]
 //                 [problem choices: --exact-digits, --regroup ... (problem_choices.hpp)]
-//                 [--printer DEST] [--paper letter|a4] [--seed S]
+//                 [the program's own options, taken after "sheet" too (options.hpp)]
 // KIND is whole, integer, decimal or fraction; OPERATION add, subtract, multiply or
-// divide. --printer, --paper and --seed are the program's own options (options.hpp), taken
-// after "sheet" too. Each value has the dialogue's range; one outside it gets one line
-// naming the range, and exit status 2.
+// divide. Each value has the dialogue's range; one outside it gets one line naming the range,
+// and exit status 2.
 
 #include <optional>
 #include <string>

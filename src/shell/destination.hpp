@@ -20,6 +20,10 @@ struct Destination {
   Kind kind = Kind::PdfFolder;
   std::string target;  // the PATH or QUEUE; empty for the default queue and pdf
   std::string text;    // as the user wrote it
+
+  // A print service's queue, taking PDF jobs or raw ones: the service is asked about it
+  // before any sheet is made.
+  bool isQueue() const { return kind == Kind::Queue || kind == Kind::RawQueue; }
 };
 
 std::optional<Destination> parseDestination(std::string_view text);

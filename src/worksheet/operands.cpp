@@ -18,7 +18,7 @@ float randomDigits(Session& session, int digits) {
 }
 
 std::string drawSheetNumber(Session& session) {
-  return numberString(randomDigits(session, 3));
+  return numberString(randomDigits(session, kSheetNumberDigits));
 }
 
 void fillOperands(Session& session, int firstDigits, int secondDigits) {

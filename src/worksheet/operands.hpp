@@ -19,6 +19,16 @@ int randomPoolIndex(Session& session);
 int modOf(int a, int b);
 // The whole part of randomUnit times 10^digits.
 float randomDigits(Session& session, int digits);
+
+// The sheet number's digits, and so how many sheet numbers there are: as many sheets as one
+// set can hold, each with its own number.
+inline constexpr int kSheetNumberDigits = 3;
+inline constexpr int kSheetNumbers = [] {
+  int count = 1;
+  for (int digit = 0; digit < kSheetNumberDigits; ++digit) count *= 10;
+  return count;
+}();
+
 // The sheet number as printed, with its sign place: numberString of 0 to 999 (" 417").
 std::string drawSheetNumber(Session& session);
 
