@@ -448,7 +448,7 @@ describe('the page a teacher uses without help', () => {
     await settledWith(page, 'digits=3,2&');
     assert.equal(await page.$eval('#digits-error', (el) => el.textContent), '');
     const svg = await page.$eval('#preview-worksheet', (img) => fetch(img.src).then((r) => r.text()));
-    assert.match(svg, /3 digits plus up to 2 digits/, 'three- and two-digit numbers on the sheet');
+    assert.match(svg, /Exactly 3 digits plus exactly 2 digits/, 'three- and two-digit numbers on the sheet');
     await page.close();
   });
 
