@@ -174,16 +174,16 @@ void checkEnough(const BatchRequest& r, const std::string& given) {
   const int wanted = drawnCount(r.count);
   int found = 0;
   if (r.kind == SheetKind::Fraction) {
-    const FractionSheetSpec spec{r.operation, std::stod(r.maxDenominator),
-                                 std::stod(r.maxNumerator)};
-    found = differentFractionProblems(spec, choices, wanted);
+    const FractionSheetAsked asked{r.operation, std::stod(r.maxDenominator),
+                                   std::stod(r.maxNumerator)};
+    found = differentFractionProblems(asked, choices, wanted);
   } else {
     const ChosenKind kind = r.kind == SheetKind::Whole     ? ChosenKind::Whole
                             : r.kind == SheetKind::Integer ? ChosenKind::Integer
                                                            : ChosenKind::Decimal;
-    const NumberSheetSpec spec{kind, r.operation, r.firstDigits, r.secondDigits,
-                               r.kind == SheetKind::Decimal ? r.places : 0};
-    found = differentProblems(spec, choices, wanted);
+    const NumberSheetAsked asked{kind, r.operation, r.firstDigits, r.secondDigits,
+                                 r.kind == SheetKind::Decimal ? r.places : 0};
+    found = differentProblems(asked, choices, wanted);
   }
   if (found >= wanted) return;
   const std::string size = sizeWords(r);

@@ -27,10 +27,11 @@ int largestBelow(double maximum) {
 }
 
 // A fraction in lowest terms, or nothing; `denominator` given when it must be that one.
-std::optional<std::array<int, 2>> drawFraction(RandomSource& random, const FractionSheetSpec& spec,
+std::optional<std::array<int, 2>> drawFraction(RandomSource& random,
+                                               const FractionSheetAsked& asked,
                                                const ProblemChoices& choices, int denominator) {
-  const int topDenominator = largestBelow(spec.maxDenominator);
-  const int topNumerator = largestBelow(spec.maxNumerator);
+  const int topDenominator = largestBelow(asked.maxDenominator);
+  const int topNumerator = largestBelow(asked.maxNumerator);
   const int d = denominator > 0 ? denominator : 2 + below(random, topDenominator - 1);
   // A proper fraction's numerator is drawn below its denominator, and a numerator that
   // shares a divisor with it is drawn again, so few draws are wasted.
@@ -45,14 +46,15 @@ std::optional<std::array<int, 2>> drawFraction(RandomSource& random, const Fract
 
 }  // namespace
 
-std::optional<ChosenFraction> tryChosenFraction(RandomSource& random, const FractionSheetSpec& spec,
+std::optional<ChosenFraction> tryChosenFraction(RandomSource& random,
+                                                const FractionSheetAsked& asked,
                                                 const ProblemChoices& choices, Operation op) {
   ChosenFraction p;
   p.op = op;
-  const auto first = drawFraction(random, spec, choices, 0);
+  const auto first = drawFraction(random, asked, choices, 0);
   if (!first) return std::nullopt;
   const bool like = choices.denominators == Denominators::Like;
-  const auto second = drawFraction(random, spec, choices, like ? (*first)[1] : 0);
+  const auto second = drawFraction(random, asked, choices, like ? (*first)[1] : 0);
   if (!second) return std::nullopt;
   auto [a1, b1] = *first;
   auto [a2, b2] = *second;
@@ -103,7 +105,8 @@ FractionKey keyOf(const ChosenFraction& p) {
 
 }  // namespace
 
-std::vector<ChosenFraction> drawChosenFractions(RandomSource& random, const FractionSheetSpec& spec,
+std::vector<ChosenFraction> drawChosenFractions(RandomSource& random,
+                                                const FractionSheetAsked& asked,
                                                 const ProblemChoices& choices, int count) {
   std::vector<ChosenFraction> problems;
   problems.reserve(static_cast<std::size_t>(count));
@@ -112,10 +115,10 @@ std::vector<ChosenFraction> drawChosenFractions(RandomSource& random, const Frac
     return std::none_of(problems.begin(), problems.end(),
                         [&p](const ChosenFraction& q) { return keyOf(q) == keyOf(p); });
   };
-  for (const Operation op : operationsOfProblems(random, spec.operation, choices, count)) {
+  for (const Operation op : operationsOfProblems(random, asked.operation, choices, count)) {
     bool made = false;
     for (int attempt = 0; attempt < kAttemptsPerProblem && !made; ++attempt) {
-      const std::optional<ChosenFraction> p = tryChosenFraction(random, spec, choices, op);
+      const std::optional<ChosenFraction> p = tryChosenFraction(random, asked, choices, op);
       if (!p || !isNew(*p)) continue;
       problems.push_back(*p);
       made = true;
@@ -125,10 +128,10 @@ std::vector<ChosenFraction> drawChosenFractions(RandomSource& random, const Frac
   return problems;
 }
 
-int differentFractionProblems(const FractionSheetSpec& spec, const ProblemChoices& choices,
+int differentFractionProblems(const FractionSheetAsked& asked, const ProblemChoices& choices,
                               int wanted) {
   const std::vector<Operation> operations =
-      choices.mixed() ? choices.operations : std::vector<Operation>{spec.operation};
+      choices.mixed() ? choices.operations : std::vector<Operation>{asked.operation};
   const int n = static_cast<int>(operations.size());
   const int share = (wanted + n - 1) / n;
   int found = 0;
@@ -136,7 +139,7 @@ int differentFractionProblems(const FractionSheetSpec& spec, const ProblemChoice
     Generator random(kSampleSeed);
     std::set<FractionKey> seen;
     for (int attempt = 0; attempt < kSampleAttempts / n; ++attempt) {
-      if (const auto p = tryChosenFraction(random, spec, choices, op)) {
+      if (const auto p = tryChosenFraction(random, asked, choices, op)) {
         seen.insert(keyOf(*p));
         if (static_cast<int>(seen.size()) >= share) break;
       }

@@ -13,7 +13,7 @@
 
 namespace tabulon {
 
-struct FractionSheetSpec {
+struct FractionSheetAsked {
   Operation operation = Operation::Add;
   double maxDenominator = 12;  // as typed; denominators are drawn below it
   double maxNumerator = 10;
@@ -26,17 +26,19 @@ struct ChosenFraction {
   int answerNumerator = 0, answerDenominator = 0;
 };
 
-std::optional<ChosenFraction> tryChosenFraction(RandomSource& random, const FractionSheetSpec& spec,
+std::optional<ChosenFraction> tryChosenFraction(RandomSource& random,
+                                                const FractionSheetAsked& asked,
                                                 const ProblemChoices& choices, Operation op);
 
 // The sheet's problems, all different; FatalError when a problem finds no draw in its
 // bounded attempts.
-std::vector<ChosenFraction> drawChosenFractions(RandomSource& random, const FractionSheetSpec& spec,
+std::vector<ChosenFraction> drawChosenFractions(RandomSource& random,
+                                                const FractionSheetAsked& asked,
                                                 const ProblemChoices& choices, int count);
 
 // As differentProblems for numbers: how many different problems a fixed sample found, up
 // to `wanted`.
-int differentFractionProblems(const FractionSheetSpec& spec, const ProblemChoices& choices,
+int differentFractionProblems(const FractionSheetAsked& asked, const ProblemChoices& choices,
                               int wanted);
 
 }  // namespace tabulon

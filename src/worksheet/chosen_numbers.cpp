@@ -45,8 +45,8 @@ std::int64_t drawSign(RandomSource& random) {
   return below(random, 2) == 0 ? -1 : 1;
 }
 
-bool isSigned(const NumberSheetSpec& spec) {
-  return spec.kind == ChosenKind::Integer;
+bool isSigned(const NumberSheetAsked& asked) {
+  return asked.kind == ChosenKind::Integer;
 }
 
 // Quotient and remainder with the remainder never negative: -7 / 2 is -4 R 1.
@@ -73,12 +73,12 @@ bool regroups(Operation op, std::int64_t a, std::int64_t b) {
 
 // A fact of one of the tables: the other factor times the table, or their product divided
 // by the table.
-ChosenProblem tableFact(RandomSource& random, const NumberSheetSpec& spec,
+ChosenProblem tableFact(RandomSource& random, const NumberSheetAsked& asked,
                         const ProblemChoices& choices, Operation op) {
   const auto n = static_cast<std::int64_t>(choices.tables.size());
   std::int64_t table = choices.tables[static_cast<std::size_t>(below(random, n))];
   std::int64_t factor = 1 + below(random, kTableFactors);
-  if (isSigned(spec)) {
+  if (isSigned(asked)) {
     table *= drawSign(random);
     factor *= drawSign(random);
   }
@@ -130,10 +130,10 @@ std::pair<std::int64_t, std::int64_t> operandRange(int digits, int places, bool 
 // A division with no remainder: the divisor first, then a quotient that keeps the dividend
 // within its digits.
 std::optional<std::pair<std::int64_t, std::int64_t>> exactDivision(RandomSource& random,
-                                                                   const NumberSheetSpec& spec,
+                                                                   const NumberSheetAsked& asked,
                                                                    bool exact) {
-  const auto [low, high] = operandRange(spec.firstDigits, 0, exact);
-  const std::int64_t divisor = drawDigits(random, spec.secondDigits, exact);
+  const auto [low, high] = operandRange(asked.firstDigits, 0, exact);
+  const std::int64_t divisor = drawDigits(random, asked.secondDigits, exact);
   if (divisor < 2) return std::nullopt;
   const std::int64_t fewest =
       std::max<std::int64_t>(1, (std::max(low, divisor) + divisor - 1) / divisor);
@@ -146,16 +146,16 @@ std::optional<std::pair<std::int64_t, std::int64_t>> exactDivision(RandomSource&
 // Sensible problems: no multiplier or divisor of 0 or 1, no dividend smaller than its
 // divisor, no difference below zero in the unsigned kinds; integers keep their family's
 // magnitudes of 2 or more.
-bool sensible(const NumberSheetSpec& spec, Operation op, std::int64_t a, std::int64_t b) {
-  const std::int64_t one = powerOfTen(spec.places);
+bool sensible(const NumberSheetAsked& asked, Operation op, std::int64_t a, std::int64_t b) {
+  const std::int64_t one = powerOfTen(asked.places);
   const std::int64_t x = std::llabs(a);
   const std::int64_t y = std::llabs(b);
-  if (isSigned(spec) && (x < 2 || y < 2)) return false;
+  if (isSigned(asked) && (x < 2 || y < 2)) return false;
   switch (op) {
     case Operation::Add:
       return x > 0 && y > 0;
     case Operation::Subtract:
-      return isSigned(spec) || (y > 0 && y < x);
+      return isSigned(asked) || (y > 0 && y < x);
     case Operation::Multiply:
       return x != 0 && x != one && y != 0 && y != one;
     default:
@@ -163,8 +163,8 @@ bool sensible(const NumberSheetSpec& spec, Operation op, std::int64_t a, std::in
   }
 }
 
-void answer(const NumberSheetSpec& spec, ChosenProblem& p) {
-  const std::int64_t scale = powerOfTen(spec.places);
+void answer(const NumberSheetAsked& asked, ChosenProblem& p) {
+  const std::int64_t scale = powerOfTen(asked.places);
   switch (p.op) {
     case Operation::Add:
       p.answer = p.first + p.second;
@@ -176,7 +176,7 @@ void answer(const NumberSheetSpec& spec, ChosenProblem& p) {
       p.answer = p.first * p.second;
       break;
     default:
-      if (spec.kind == ChosenKind::Decimal) {
+      if (asked.kind == ChosenKind::Decimal) {
         // Both operands carry the places, so first / second x 10^(2 places), half up.
         p.answer = (2 * p.first * scale * scale + p.second) / (2 * p.second);
       } else {
@@ -203,20 +203,20 @@ std::vector<Operation> operationsOfProblems(RandomSource& random, Operation one,
   return operations;
 }
 
-std::optional<ChosenProblem> tryChosenProblem(RandomSource& random, const NumberSheetSpec& spec,
+std::optional<ChosenProblem> tryChosenProblem(RandomSource& random, const NumberSheetAsked& asked,
                                               const ProblemChoices& choices, Operation op) {
   const bool division = op == Operation::Divide;
   if (!choices.tables.empty() && (op == Operation::Multiply || division)) {
-    return tableFact(random, spec, choices, op);
+    return tableFact(random, asked, choices, op);
   }
   const bool exact = choices.exactDigits;
   ChosenProblem p{op};
-  const bool wholeDivision = division && spec.kind != ChosenKind::Decimal;
+  const bool wholeDivision = division && asked.kind != ChosenKind::Decimal;
   if (wholeDivision && choices.remainders == Remainders::None) {
-    const auto drawn = exactDivision(random, spec, exact);
+    const auto drawn = exactDivision(random, asked, exact);
     if (!drawn) return std::nullopt;
     std::tie(p.first, p.second) = *drawn;
-    if (isSigned(spec)) {
+    if (isSigned(asked)) {
       p.first *= drawSign(random);
       p.second *= drawSign(random);
     }
@@ -224,36 +224,36 @@ std::optional<ChosenProblem> tryChosenProblem(RandomSource& random, const Number
              (op == Operation::Add || op == Operation::Subtract)) {
     // An integer problem is worked on its magnitudes, added when the signs make it a sum of
     // like numbers, else the smaller taken from the larger.
-    const std::int64_t signA = isSigned(spec) ? drawSign(random) : 1;
-    const std::int64_t signB = isSigned(spec) ? drawSign(random) : 1;
+    const std::int64_t signA = isSigned(asked) ? drawSign(random) : 1;
+    const std::int64_t signB = isSigned(asked) ? drawSign(random) : 1;
     const bool adding = (op == Operation::Add) == (signA == signB);
-    const auto [a, b] = withoutRegrouping(random, spec.firstDigits + spec.places,
-                                          spec.secondDigits + spec.places, exact, adding);
+    const auto [a, b] = withoutRegrouping(random, asked.firstDigits + asked.places,
+                                          asked.secondDigits + asked.places, exact, adding);
     p.first = signA * a;
     p.second = signB * b;
   } else {
-    p.first = drawDigits(random, spec.firstDigits + spec.places, exact);
-    p.second = drawDigits(random, spec.secondDigits + spec.places, exact);
-    if (isSigned(spec)) {
+    p.first = drawDigits(random, asked.firstDigits + asked.places, exact);
+    p.second = drawDigits(random, asked.secondDigits + asked.places, exact);
+    if (isSigned(asked)) {
       p.first *= drawSign(random);
       p.second *= drawSign(random);
     }
   }
-  if (!sensible(spec, op, p.first, p.second)) return std::nullopt;
+  if (!sensible(asked, op, p.first, p.second)) return std::nullopt;
   // No regrouping is drawn so (withoutRegrouping); some is kept only when drawn.
   if (choices.regroup == Regroup::Some && (op == Operation::Add || op == Operation::Subtract)) {
     if (regroups(op, p.first, p.second) != (choices.regroup == Regroup::Some)) {
       return std::nullopt;
     }
   }
-  answer(spec, p);
+  answer(asked, p);
   if (wholeDivision && choices.remainders == Remainders::Always && p.remainder == 0) {
     return std::nullopt;
   }
   return p;
 }
 
-std::vector<ChosenProblem> drawChosenProblems(RandomSource& random, const NumberSheetSpec& spec,
+std::vector<ChosenProblem> drawChosenProblems(RandomSource& random, const NumberSheetAsked& asked,
                                               const ProblemChoices& choices, int count) {
   std::vector<ChosenProblem> problems;
   problems.reserve(static_cast<std::size_t>(count));
@@ -263,10 +263,10 @@ std::vector<ChosenProblem> drawChosenProblems(RandomSource& random, const Number
       return q.first == p.first && q.second == p.second && q.op == p.op;
     });
   };
-  for (const Operation op : operationsOfProblems(random, spec.operation, choices, count)) {
+  for (const Operation op : operationsOfProblems(random, asked.operation, choices, count)) {
     bool made = false;
     for (int attempt = 0; attempt < kAttemptsPerProblem && !made; ++attempt) {
-      const std::optional<ChosenProblem> p = tryChosenProblem(random, spec, choices, op);
+      const std::optional<ChosenProblem> p = tryChosenProblem(random, asked, choices, op);
       if (!p || !isNew(*p)) continue;
       problems.push_back(*p);
       made = true;
@@ -276,9 +276,9 @@ std::vector<ChosenProblem> drawChosenProblems(RandomSource& random, const Number
   return problems;
 }
 
-int differentProblems(const NumberSheetSpec& spec, const ProblemChoices& choices, int wanted) {
+int differentProblems(const NumberSheetAsked& asked, const ProblemChoices& choices, int wanted) {
   const std::vector<Operation> operations =
-      choices.mixed() ? choices.operations : std::vector<Operation>{spec.operation};
+      choices.mixed() ? choices.operations : std::vector<Operation>{asked.operation};
   const int n = static_cast<int>(operations.size());
   const int share = (wanted + n - 1) / n;
   int found = 0;
@@ -286,7 +286,7 @@ int differentProblems(const NumberSheetSpec& spec, const ProblemChoices& choices
     Generator random(kSampleSeed);
     std::set<std::pair<std::int64_t, std::int64_t>> seen;
     for (int attempt = 0; attempt < kSampleAttempts / n; ++attempt) {
-      if (const std::optional<ChosenProblem> p = tryChosenProblem(random, spec, choices, op)) {
+      if (const std::optional<ChosenProblem> p = tryChosenProblem(random, asked, choices, op)) {
         seen.insert({p->first, p->second});
         if (static_cast<int>(seen.size()) >= share) break;
       }

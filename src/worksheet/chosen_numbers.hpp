@@ -21,7 +21,7 @@ namespace tabulon {
 
 enum class ChosenKind { Whole, Integer, Decimal };
 
-struct NumberSheetSpec {
+struct NumberSheetAsked {
   ChosenKind kind = ChosenKind::Whole;
   Operation operation = Operation::Add;  // the one operation when the sheet is not mixed
   int firstDigits = 2;                   // before the point for decimals
@@ -39,7 +39,7 @@ struct ChosenProblem {
 };
 
 // One attempt at a problem of the operation: one that meets every choice, or nothing.
-std::optional<ChosenProblem> tryChosenProblem(RandomSource& random, const NumberSheetSpec& spec,
+std::optional<ChosenProblem> tryChosenProblem(RandomSource& random, const NumberSheetAsked& asked,
                                               const ProblemChoices& choices, Operation op);
 
 // The operation of each of a sheet's problems: the one operation, or on a mixed sheet each
@@ -49,13 +49,13 @@ std::vector<Operation> operationsOfProblems(RandomSource& random, Operation one,
 
 // The sheet's problems, all different. Throws FatalError when a problem finds no
 // acceptable draw within its attempts (the up-front check keeps that from a real sheet).
-std::vector<ChosenProblem> drawChosenProblems(RandomSource& random, const NumberSheetSpec& spec,
+std::vector<ChosenProblem> drawChosenProblems(RandomSource& random, const NumberSheetAsked& asked,
                                               const ProblemChoices& choices, int count);
 
 // How many different problems turned up in a fixed sample of attempts, up to `wanted`
 // (on a mixed sheet each operation counted up to its share): below `wanted`, the sheet
 // cannot be met, or only by a draw far slower than today's.
-int differentProblems(const NumberSheetSpec& spec, const ProblemChoices& choices, int wanted);
+int differentProblems(const NumberSheetAsked& asked, const ProblemChoices& choices, int wanted);
 
 // The other factor of a times-table fact runs 1 to this.
 inline constexpr int kTableFactors = 12;

@@ -9,10 +9,11 @@ namespace {
 
 void drawDigitSheet(Session& session, ProblemSet& problems, ChosenKind kind) {
   const ProblemChoices& choices = session.choices;
-  const NumberSheetSpec spec{kind, problems.OperationCode, problems.firstDigits,
-                             problems.secondDigits, 0};
+  const NumberSheetAsked asked{kind, problems.OperationCode, problems.firstDigits,
+                               problems.secondDigits, 0};
   const int count = problems.count.drawn();
-  const std::vector<ChosenProblem> drawn = drawChosenProblems(session.random, spec, choices, count);
+  const std::vector<ChosenProblem> drawn =
+      drawChosenProblems(session.random, asked, choices, count);
   problems.ExactAnswer.assign(static_cast<std::size_t>(count) + 1, 0.0);
   if (choices.mixed()) problems.ProblemOperation.assign(static_cast<std::size_t>(count) + 1, {});
   problems.sizeWords = tablesWords(choices);

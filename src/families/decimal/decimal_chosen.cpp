@@ -15,10 +15,11 @@ template <typename Value>
 void drawDecimalSheet(Session& session, Operation operation, const DecimalSettings& settings,
                       DecimalProblems<Value>& problems) {
   const ProblemChoices& choices = session.choices;
-  const NumberSheetSpec spec{ChosenKind::Decimal, operation, settings.firstDigits,
-                             settings.secondDigits, settings.decimalPlaces};
+  const NumberSheetAsked asked{ChosenKind::Decimal, operation, settings.firstDigits,
+                               settings.secondDigits, settings.decimalPlaces};
   const int count = settings.count.drawn();
-  const std::vector<ChosenProblem> drawn = drawChosenProblems(session.random, spec, choices, count);
+  const std::vector<ChosenProblem> drawn =
+      drawChosenProblems(session.random, asked, choices, count);
   const double scale = scaleOf(settings.decimalPlaces);
   if (choices.mixed()) problems.ProblemOperation.assign(static_cast<std::size_t>(count) + 1, {});
   for (int i = 1; i <= count; ++i) {

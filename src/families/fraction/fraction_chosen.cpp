@@ -6,10 +6,10 @@ namespace tabulon {
 
 void drawChosenFractions(Session& session, FractionSheet& sheet) {
   const ProblemChoices& choices = session.choices;
-  const FractionSheetSpec spec{sheet.OperationCode, sheet.maxDenominator, sheet.maxNumerator};
+  const FractionSheetAsked asked{sheet.OperationCode, sheet.maxDenominator, sheet.maxNumerator};
   const int count = sheet.count.drawn();
   const std::vector<ChosenFraction> drawn =
-      drawChosenFractions(session.random, spec, choices, count);
+      drawChosenFractions(session.random, asked, choices, count);
   if (choices.mixed()) sheet.ProblemOperation.assign(static_cast<std::size_t>(count) + 1, {});
   sheet.mixedAnswers = true;
   for (int k = 1; k <= count; ++k) {
