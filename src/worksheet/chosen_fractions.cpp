@@ -12,7 +12,6 @@
 namespace tabulon {
 namespace {
 
-constexpr int kAttemptsPerProblem = 200000;
 constexpr int kSampleAttempts = 60000;
 constexpr int kNumeratorAttempts = 8;
 constexpr std::uint64_t kSampleSeed = 20260417;
@@ -108,24 +107,10 @@ FractionKey keyOf(const ChosenFraction& p) {
 std::vector<ChosenFraction> drawChosenFractions(RandomSource& random,
                                                 const FractionSheetAsked& asked,
                                                 const ProblemChoices& choices, int count) {
-  std::vector<ChosenFraction> problems;
-  problems.reserve(static_cast<std::size_t>(count));
-  // A sheet holds at most 99 problems: looking through them costs less than a tree.
-  const auto isNew = [&problems](const ChosenFraction& p) {
-    return std::none_of(problems.begin(), problems.end(),
-                        [&p](const ChosenFraction& q) { return keyOf(q) == keyOf(p); });
-  };
-  for (const Operation op : operationsOfProblems(random, asked.operation, choices, count)) {
-    bool made = false;
-    for (int attempt = 0; attempt < kAttemptsPerProblem && !made; ++attempt) {
-      const std::optional<ChosenFraction> p = tryChosenFraction(random, asked, choices, op);
-      if (!p || !isNew(*p)) continue;
-      problems.push_back(*p);
-      made = true;
-    }
-    if (!made) throw FatalError("No more different problems meet the choices", "sheet problems");
-  }
-  return problems;
+  return drawDifferentProblems<ChosenFraction>(
+      operationsOfProblems(random, asked.operation, choices, count),
+      [&](Operation op) { return tryChosenFraction(random, asked, choices, op); },
+      [](const ChosenFraction& a, const ChosenFraction& b) { return keyOf(a) == keyOf(b); });
 }
 
 int differentFractionProblems(const FractionSheetAsked& asked, const ProblemChoices& choices,

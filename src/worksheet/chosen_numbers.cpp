@@ -12,7 +12,6 @@ namespace {
 
 // Attempts a problem gets; the up-front check has found enough different problems in far
 // fewer, so a real sheet never comes near it.
-constexpr int kAttemptsPerProblem = 200000;
 // The fixed sample of the up-front check, and its seed.
 constexpr int kSampleAttempts = 60000;
 constexpr std::uint64_t kSampleSeed = 20260417;
@@ -255,25 +254,12 @@ std::optional<ChosenProblem> tryChosenProblem(RandomSource& random, const Number
 
 std::vector<ChosenProblem> drawChosenProblems(RandomSource& random, const NumberSheetAsked& asked,
                                               const ProblemChoices& choices, int count) {
-  std::vector<ChosenProblem> problems;
-  problems.reserve(static_cast<std::size_t>(count));
-  // A sheet holds at most 99 problems: looking through them costs less than a tree.
-  const auto isNew = [&problems](const ChosenProblem& p) {
-    return std::none_of(problems.begin(), problems.end(), [&p](const ChosenProblem& q) {
-      return q.first == p.first && q.second == p.second && q.op == p.op;
-    });
-  };
-  for (const Operation op : operationsOfProblems(random, asked.operation, choices, count)) {
-    bool made = false;
-    for (int attempt = 0; attempt < kAttemptsPerProblem && !made; ++attempt) {
-      const std::optional<ChosenProblem> p = tryChosenProblem(random, asked, choices, op);
-      if (!p || !isNew(*p)) continue;
-      problems.push_back(*p);
-      made = true;
-    }
-    if (!made) throw FatalError("No more different problems meet the choices", "sheet problems");
-  }
-  return problems;
+  return drawDifferentProblems<ChosenProblem>(
+      operationsOfProblems(random, asked.operation, choices, count),
+      [&](Operation op) { return tryChosenProblem(random, asked, choices, op); },
+      [](const ChosenProblem& a, const ChosenProblem& b) {
+        return a.first == b.first && a.second == b.second && a.op == b.op;
+      });
 }
 
 int differentProblems(const NumberSheetAsked& asked, const ProblemChoices& choices, int wanted) {

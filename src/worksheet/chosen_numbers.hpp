@@ -9,10 +9,12 @@
 // problems can be met is asked up front (differentProblems), so that a combination that
 // cannot be met is refused before any sheet, naming the choice to change.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "devices/errors.hpp"
 #include "devices/random_source.hpp"
 #include "worksheet/choices.hpp"
 #include "worksheet/operation.hpp"
@@ -46,6 +48,34 @@ std::optional<ChosenProblem> tryChosenProblem(RandomSource& random, const Number
 // operation as often as the others (one more at most), in a random order.
 std::vector<Operation> operationsOfProblems(RandomSource& random, Operation one,
                                             const ProblemChoices& choices, int count);
+
+// How often a problem is drawn again before the choices are taken as unmeetable.
+inline constexpr int kAttemptsPerProblem = 200000;
+
+// One problem for each operation, each different from those before it (same(a, b) says two
+// are the same problem): tryOne(op) draws one that meets the choices, or nothing, and has a
+// bounded number of attempts for each problem.
+template <typename Problem, typename Try, typename Same>
+std::vector<Problem> drawDifferentProblems(const std::vector<Operation>& operations, Try tryOne,
+                                           Same same) {
+  std::vector<Problem> problems;
+  problems.reserve(operations.size());
+  for (const Operation op : operations) {
+    bool made = false;
+    for (int attempt = 0; attempt < kAttemptsPerProblem && !made; ++attempt) {
+      const std::optional<Problem> p = tryOne(op);
+      // A sheet holds at most 99 problems: looking through them costs less than a tree.
+      if (!p || std::any_of(problems.begin(), problems.end(),
+                            [&p, &same](const Problem& q) { return same(q, *p); })) {
+        continue;
+      }
+      problems.push_back(*p);
+      made = true;
+    }
+    if (!made) throw FatalError("No more different problems meet the choices", "sheet problems");
+  }
+  return problems;
+}
 
 // The sheet's problems, all different. Throws FatalError when a problem finds no
 // acceptable draw within its attempts (the up-front check keeps that from a real sheet).
